@@ -1,0 +1,58 @@
+#include "engine/backends/headless/headless_backend.h"
+
+#include <cstdio>
+
+#include "engine/log.h"
+#include "engine/software_renderer.h"
+#include "engine/world.h"
+
+namespace engine {
+
+double HeadlessBackend::BeginFrame(World& world) {
+    ++frames_;
+    double frameStart = static_cast<double>(frames_ - 1) * frameSeconds_;
+    while (next_ < script_.events.size()) {
+        const ScriptedEvent& ev = script_.events[next_];
+        bool due;
+        if (ev.oneFrameLater)
+            due = lastDeliveredFrame_ < frames_;
+        else if (ev.byFrame)
+            due = ev.frame <= frames_;
+        else
+            due = ev.seconds <= frameStart + 1e-9;
+        if (!due) break;
+        switch (ev.kind) {
+            case ScriptedEvent::Kind::Input: world.input().QueueEvent(ev.input); break;
+            case ScriptedEvent::Kind::Focus: world.SendApplicationFocus(ev.flag); break;
+            case ScriptedEvent::Kind::Pause: world.SendApplicationPause(ev.flag); break;
+            case ScriptedEvent::Kind::Quit: quitRequested_ = true; break;
+        }
+        lastDeliveredFrame_ = frames_;
+        ++next_;
+    }
+    world.screen().fullScreen = fullScreen_;
+    return frameSeconds_;
+}
+
+void HeadlessBackend::Render(World& world, const DrawList& frame) {
+    frame_ = frame;
+    width_ = world.screen().width;
+    height_ = world.screen().height;
+}
+
+Image HeadlessBackend::CaptureFrame() {
+    Image image(width_, height_, Rgba8{0, 0, 0, 255});
+    RenderDrawList(frame_, image);
+    return image;
+}
+
+void HeadlessBackend::Present(World& world) {
+    std::int64_t frame = world.time().frameCount;
+    if (!captureFrames_.count(frame)) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+    if (!SavePng(CaptureFrame(), (captureFolder_ / name).string()))
+        LogError("Could not write the frame picture " + (captureFolder_ / name).string());
+}
+
+}  // namespace engine
