@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the player and plays the bundled game.
+# With a display it opens a window; without one it runs headless and writes PNG frames to
+# build/frames/ so that you can see what the game shows.
+# Usage: bash scripts/play.sh [game folder] [extra player options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target moorglass
+game="${1:-}"
+if [ -z "$game" ]; then
+  if [ -f games/moorglass/game.json ]; then game=games/moorglass; else game=tests/fixtures/minimal_game; fi
+fi
+shift || true
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/apps/moorglass "$game" "$@"
+fi
+mkdir -p build/frames
+echo "No display found: running headless, frames go to build/frames/"
+exec build/release/apps/moorglass "$game" --headless --frames 1,30,60,120 --frames-dir build/frames "$@"
