@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio_mixer.h"
 #include "engine/backend.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
@@ -44,7 +45,8 @@ World::World()
     : listeners_(std::make_unique<Listeners>()),
       scheduler_(MakeScheduler()),
       gui_(std::make_unique<DrawList>()),
-      frame_(std::make_unique<DrawList>()) {
+      frame_(std::make_unique<DrawList>()),
+      audio_(std::make_shared<AudioMixer>()) {
     persistent_ = std::make_unique<Scene>();
     persistent_->name_ = "DontDestroyOnLoad";
     persistent_->handle_ = nextSceneHandle_++;
@@ -716,6 +718,7 @@ void World::RunFrame(double realDelta) {
 
 DrawList& World::gui() { return *gui_; }
 const DrawList& World::lastFrame() const { return *frame_; }
+AudioMixer& World::audio() { return *audio_; }
 
 namespace {
 template <class F>

@@ -312,7 +312,8 @@ private:
     Screen screen_;
     std::unique_ptr<DrawList> gui_;
     std::unique_ptr<DrawList> frame_;
-    std::shared_ptr<AudioMixer> audio_;  // created by the audio unit on first use
+    // Lives as long as the world: a back end's device thread may pull from it at any time.
+    std::shared_ptr<AudioMixer> audio_;
     double lastBackendTime_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio_mixer.h"
 #include "engine/log.h"
 #include "engine/software_renderer.h"
 #include "engine/world.h"
@@ -31,6 +32,8 @@ double HeadlessBackend::BeginFrame(World& world) {
         ++next_;
     }
     world.screen().fullScreen = fullScreen_;
+    // Silent, but playback moves on exactly as a device would have played it.
+    world.audio().Advance(frameSeconds_);
     return frameSeconds_;
 }
 
