@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/software_renderer.h"
+#include "engine/world.h"
+#include "sdl_test_util.h"
+
+using namespace engine;
+
+namespace {
+
+class SdlRenderTest : public sdltest::SdlWorldTest {
+  protected:
+    Image RenderFresh(const DrawList& list) {
+        SdlBackend backend(sdltest::TestOptions());
+        EXPECT_TRUE(backend.ok());
+        backend.Render(world(), list);
+        return backend.CaptureFrame();
+    }
+    static Image Reference(const DrawList& list) {
+        Image ref(320, 180, Rgba8{0, 0, 0, 255});
+        RenderDrawList(list, ref);
+        return ref;
+    }
+};
+
+int ChannelDiff(Rgba8 p, Rgba8 q) {
+    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+}
+
+struct Difference {
+    int maxSamePlace = 0;      // largest channel difference pixel for pixel
+    double closeFraction = 0;  // share of pixels within 2 levels, pixel for pixel
+    int maxNearby = 0;         // largest difference to the best match among the 3 x 3 neighbours
+};
+
+Difference Compare(const Image& a, const Image& b) {
+    Difference d;
+    int close = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            int same = ChannelDiff(a.GetPixel(x, y), b.GetPixel(x, y));
+            d.maxSamePlace = std::max(d.maxSamePlace, same);
+            close += same <= 2;
+            int best = same;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height())
+                        best = std::min(best, ChannelDiff(a.GetPixel(x, y), b.GetPixel(x + dx, y + dy)));
+            d.maxNearby = std::max(d.maxNearby, best);
+        }
+    d.closeFraction = static_cast<double>(close) / (static_cast<double>(a.width()) * a.height());
+    return d;
+}
+
+TEST_F(SdlRenderTest, TheSceneRendersTheSameBytesEveryTimeAndLooksLikeTheSoftwareRenderer) {
+    sdltest::Scene scene;
+    ASSERT_TRUE(scene.font) << "the default font is needed for the text in the scene";
+    DrawList list = scene.Build();
+
+    Image first = RenderFresh(list);
+    Image second = RenderFresh(list);
+    ASSERT_EQ(first.width(), 320);
+    ASSERT_EQ(first.height(), 180);
+    EXPECT_TRUE(first == second) << "two fresh back ends drew different pixels";
+    {
+        // With every texture already cached the frame must not change either.
+        SdlBackend backend(sdltest::TestOptions());
+        backend.Render(world(), list);
+        backend.Render(world(), list);
+        EXPECT_TRUE(backend.CaptureFrame() == first) << "a second frame from the texture cache differs";
+    }
+
+    // SDL's software renderer turns axis-aligned quads into scaled copies, rounding where a copy starts
+    // in the texture, and blends in 8 bits; so texel edges may land one pixel away and translucent
+    // layers differ by a level or two. Anything else (a lost batch, a wrong clip, swapped channels, a
+    // flipped picture) moves far more than that.
+    Difference d = Compare(first, Reference(list));
+    EXPECT_GE(d.closeFraction, 0.99) << "pixel-for-pixel matches are too few";
+    EXPECT_LE(d.maxNearby, 4) << "a pixel differs from every nearby reference pixel";
+    RecordProperty("max_same_place_difference", d.maxSamePlace);
+}
+
+// Content SDL's software renderer draws like the engine's own rasteriser, pixel for pixel (up to the
+// rounding of 8-bit blending).
+TEST_F(SdlRenderTest, RectanglesClipsTintAndAlphaMatchTheSoftwareRendererPixelForPixel) {
+    auto sprite = sdltest::PatternTexture(16, 16);
+    auto white = sdltest::Solid(4, 4, {255, 255, 255, 255}, FilterMode::Bilinear);
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+    };
+    const Case cases[] = {
+        {"translucent rectangle in a fractional clip",
+         [](DrawList& l) {
+             l.PushClip({20.7f, 20.25f, 30.1f, 30.25f});
+             l.AddRect({0, 0, 100, 100}, Color{1, 0, 0, 0.5f});
+         }},
+        {"nested clips intersect",
+         [](DrawList& l) {
+             l.PushClip({10, 10, 100, 100});
+             l.PushClip({60, 40, 100, 20});
+             l.AddRect({0, 0, 320, 180}, Color{0, 1, 0, 1});
+         }},
+        {"tinted texture",
+         [&](DrawList& l) {
+             l.AddQuad(white, {0, 0, 300, 100}, {0, 0, 1, 1}, Color{0.3f, 0.6f, 0.9f, 1});
+         }},
+        {"translucent sprite over a rectangle",
+         [&](DrawList& l) {
+             l.AddRect({200, 80, 60, 60}, Color{0.9f, 0.9f, 0.2f, 1});
+             l.AddQuad(sprite, {220, 90, 48, 48}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f});
+         }},
+        {"part of a texture",
+         [&](DrawList& l) {
+             l.AddQuad(sprite, {10, 10, 64, 64}, {0.25f, 0.5f, 0.5f, 0.5f});
+         }},
+        {"a texture with an empty image draws nothing",
+         [&](DrawList& l) {
+             l.AddRect({0, 0, 50, 50}, Color{0, 0, 1, 1});
+             l.AddQuad(Texture::Create(Image()), {0, 0, 50, 50});
+         }},
+    };
+    SdlBackend backend(sdltest::TestOptions());
+    ASSERT_TRUE(backend.ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        c.draw(list);
+        backend.Render(world(), list);
+        EXPECT_LE(Compare(backend.CaptureFrame(), Reference(list)).maxSamePlace, 2);
+    }
+}
+
+TEST_F(SdlRenderTest, TexturesUploadOnceAgainWhenTheirVersionMovesAndGoWhenTheTextureDoes) {
+    SdlBackend backend(sdltest::TestOptions());
+    ASSERT_TRUE(backend.ok());
+    auto texture = sdltest::Solid(8, 8, {255, 0, 0, 255});
+    DrawList list;
+    list.AddQuad(texture, {0, 0, 320, 180});
+    auto frame = [&] {
+        backend.Render(world(), list);
+        return backend.CaptureFrame();
+    };
+
+    EXPECT_EQ(frame().GetPixel(5, 5), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame().GetPixel(5, 5), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(backend.textureUploads(), 1) << "an unchanged texture was uploaded again";
+
+    texture->SetImage(Image(8, 8, {0, 0, 255, 255}));
+    EXPECT_EQ(frame().GetPixel(5, 5), (Rgba8{0, 0, 255, 255})) << "the old pixels were drawn";
+    EXPECT_EQ(backend.textureUploads(), 2);
+
+    texture->SetImage(Image(2, 1, {0, 255, 0, 255}));  // a new size needs a new GPU texture
+    EXPECT_EQ(frame().GetPixel(300, 170), (Rgba8{0, 255, 0, 255}));
+
+    texture->MutableImage().SetPixel(0, 0, {255, 255, 255, 255});  // left half of the screen
+    Image edited = frame();
+    EXPECT_EQ(edited.GetPixel(10, 10), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(edited.GetPixel(300, 10), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(backend.textureUploads(), 4);
+    EXPECT_EQ(backend.cachedTextureCount(), 1);
+
+    list.Clear();
+    texture.reset();
+    frame();
+    EXPECT_EQ(backend.cachedTextureCount(), 0) << "the copy of a destroyed texture was kept";
+}
+
+TEST_F(SdlRenderTest, ListedFramesAreWrittenAsPngAndMatchTheCapture) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "fw_sdl_capture_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    SdlBackend backend(sdltest::TestOptions());
+    ASSERT_TRUE(backend.ok());
+    EXPECT_TRUE(backend.CaptureFrame().empty()) << "nothing has been rendered yet";
+    world().SetBackend(&backend);
+    backend.SetCaptureFrames({2}, folder);
+    struct Painter : Component {
+        void OnGUI() override { World::Instance().gui().AddRect({0, 0, 160, 90}, Color{1, 0.5f, 0, 1}); }
+    };
+    world().CreateObject("painter")->AddComponent<Painter>();
+    world().RunFrame();
+    world().RunFrame();
+    world().RunFrame();
+
+    EXPECT_FALSE(std::filesystem::exists(folder / "frame_000001.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "frame_000003.png"));
+    Image written = LoadImageFile((folder / "frame_000002.png").string());
+    EXPECT_TRUE(written == backend.CaptureFrame());
+    EXPECT_EQ(written.GetPixel(10, 10), (Rgba8{255, 128, 0, 255}));
+    EXPECT_EQ(written.GetPixel(200, 100), (Rgba8{0, 0, 0, 255}));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
