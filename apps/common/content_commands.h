@@ -1,0 +1,21 @@
+// The content commands of fwtool, callable in-process (tests) as well as from main().
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+#include "fw/content/class_registry.h"
+
+namespace apps {
+
+// `fwtool validate <folder>`: every error of the game folder, or a line saying there are none.
+// Returns the exit status: 0 without errors, 1 with.
+int RunValidate(const std::filesystem::path& folder, std::ostream& out,
+                const fw::ClassRegistry& classes = fw::ClassRegistry::Global());
+
+// `fwtool schema`: the content schema of every registered class, as indented JSON. Returns 0, or 1
+// (with the problems on `err`) when a field description is faulty.
+int RunSchema(std::ostream& out, std::ostream& err,
+              const fw::ClassRegistry& classes = fw::ClassRegistry::Global());
+
+}  // namespace apps

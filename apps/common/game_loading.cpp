@@ -1,0 +1,38 @@
+#include "apps/common/game_loading.h"
+
+#include "fw/actions/action_classes.h"
+#include "fw/content/content_classes.h"
+#include "fw/core/core_classes.h"
+#include "fw/variables/variable_classes.h"
+
+namespace apps {
+
+void RegisterAllClasses(fw::ClassRegistry& registry) {
+    // One call per subsystem that has authored classes.
+    fw::RegisterContentClasses(registry);
+    fw::RegisterCoreClasses(registry);
+    fw::RegisterActionClasses(registry);
+    fw::RegisterVariableClasses(registry);
+}
+
+std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
+    std::string out = errors.ToString();
+    std::size_t n = errors.count();
+    out += folder.string() + ": " + std::to_string(n) + (n == 1 ? " error" : " errors") +
+           ", the game cannot start\n";
+    return out;
+}
+
+std::unique_ptr<fw::Game> LoadGameOrExplain(const std::filesystem::path& folder, std::ostream& out,
+                                            const fw::ClassRegistry& classes) {
+    fw::ContentErrors errors;
+    auto game = fw::Game::Load(folder, errors, classes);
+    if (!game || !errors.empty()) {
+        if (errors.empty()) errors.Add(folder.string(), "", "a loadable game", "an unexplained failure");
+        out << DescribeContentErrors(folder, errors);
+        return nullptr;
+    }
+    return game;
+}
+
+}  // namespace apps
