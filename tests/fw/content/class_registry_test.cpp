@@ -22,8 +22,9 @@ TEST(ClassRegistryTest, ClassesAreCreatedByNameWithinTheirCategory) {
 TEST(ClassRegistryTest, RegisteringAgainIsHarmlessButConflictsAreRefused) {
     fw::ClassRegistry classes;
     RegisterTestClasses(classes);
+    auto once = classes.Classes().size();
     RegisterTestClasses(classes);
-    EXPECT_EQ(classes.Classes().size(), 4u);
+    EXPECT_EQ(classes.Classes().size(), once);
 
     fwtest::LogCapture log;
     EXPECT_FALSE((classes.Register<Step, StepBranch>("StepSay")));

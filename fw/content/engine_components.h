@@ -1,0 +1,38 @@
+// Authored forms of the engine's own components, so that scenes can place cameras, sprites and the
+// like by class name ("Camera", "SpriteRenderer"). Each is the engine component plus its field
+// description; behaviour stays in the engine. Pictures are assets: a PNG or JPEG path inside the
+// game folder, loaded once and shared.
+#pragma once
+
+#include "engine/camera.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "fw/content/class_registry.h"
+#include "fw/content/fields.h"
+
+namespace fw {
+
+FW_EXTERNAL_ENUM(engine::CameraClearFlags, SolidColor, Depth, Nothing)
+
+class AuthoredCamera : public engine::Camera, public Authored {
+public:
+    void VisitFields(FieldVisitor& v) override;
+};
+
+// A sprite drawn from a picture asset: the whole picture, or the part `spriteRect` names (pixels,
+// from the picture's top-left; an empty rectangle means all of it).
+class AuthoredSpriteRenderer : public engine::SpriteRenderer, public Authored {
+public:
+    AssetRef<engine::Texture> picture;
+    engine::Rect spriteRect;
+    engine::Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+};
+
+// Registers the classes above and the picture loader.
+void RegisterEngineComponentClasses(ClassRegistry& registry);
+
+}  // namespace fw
