@@ -223,11 +223,14 @@ void World::DestroyObjectNow(Object& root) {
         o->destroyPending_ = true;
         for (Transform* c : o->transform().children()) stack.push_back(&c->object());
     }
+    // Everything is marked first, so no OnDisable below sees a sibling as still alive and enabled.
+    for (auto& h : order)
+        if (h)
+            for (auto& c : h->components_) c->destroying_ = true;
     for (auto& h : order) {
         if (!h) continue;
         for (auto& c : h->components_) {
             if (!c->alive()) continue;
-            c->destroying_ = true;
             StopRoutinesOf(c.get());
             DeactivateComponent(*c);
         }
