@@ -6,18 +6,87 @@
 
 namespace fw {
 
-void AuthoredCamera::VisitFields(FieldVisitor& v) {
-    v.Field("orthographic", orthographic);
-    v.Field("orthographicSize", orthographicSize);
-    v.Field("fieldOfView", fieldOfView);
-    v.Field("nearClipPlane", nearClipPlane);
-    v.Field("farClipPlane", farClipPlane);
-    v.Field("rect", rect);
-    v.Field("depth", depth);
-    v.Field("cullingMask", cullingMask);
-    v.Field("backgroundColor", backgroundColor);
-    v.Field("clearFlags", clearFlags);
+namespace {
+
+void DescribeCamera(FieldVisitor& v, engine::Camera& c) {
+    v.Field("orthographic", c.orthographic);
+    v.Field("orthographicSize", c.orthographicSize);
+    v.Field("fieldOfView", c.fieldOfView);
+    v.Field("nearClipPlane", c.nearClipPlane);
+    v.Field("farClipPlane", c.farClipPlane);
+    v.Field("rect", c.rect);
+    v.Field("depth", c.depth);
+    v.Field("cullingMask", c.cullingMask);
+    v.Field("backgroundColor", c.backgroundColor);
+    v.Field("clearFlags", c.clearFlags);
 }
+
+void DescribeCollider(FieldVisitor& v, engine::Collider& c) { v.Field("isTrigger", c.isTrigger); }
+
+void DescribeBox2D(FieldVisitor& v, engine::BoxCollider2D& c) {
+    DescribeCollider(v, c);
+    v.Field("offset", c.offset);
+    v.Field("size", c.size);
+}
+
+void DescribeCircle2D(FieldVisitor& v, engine::CircleCollider2D& c) {
+    DescribeCollider(v, c);
+    v.Field("offset", c.offset);
+    v.Field("radius", c.radius);
+}
+
+void DescribePolygon2D(FieldVisitor& v, engine::PolygonCollider2D& c) {
+    DescribeCollider(v, c);
+    v.Field("offset", c.offset);
+    v.Field("points", c.points);
+}
+
+void DescribeBox(FieldVisitor& v, engine::BoxCollider& c) {
+    DescribeCollider(v, c);
+    v.Field("center", c.center);
+    v.Field("size", c.size);
+}
+
+void DescribeSphere(FieldVisitor& v, engine::SphereCollider& c) {
+    DescribeCollider(v, c);
+    v.Field("center", c.center);
+    v.Field("radius", c.radius);
+}
+
+void DescribeCapsule(FieldVisitor& v, engine::CapsuleCollider& c) {
+    DescribeCollider(v, c);
+    v.Field("center", c.center);
+    v.Field("radius", c.radius);
+    v.Field("height", c.height);
+    v.Field("direction", c.direction);
+}
+
+void DescribeRigidbody(FieldVisitor& v, engine::Rigidbody& b) {
+    v.Field("mass", b.mass);
+    v.Field("drag", b.drag);
+    v.Field("angularDrag", b.angularDrag);
+    v.Field("useGravity", b.useGravity);
+    v.Field("isKinematic", b.isKinematic);
+    v.Field("constraints", b.constraints);
+}
+
+void DescribeRigidbody2D(FieldVisitor& v, engine::Rigidbody2D& b) {
+    v.Field("mass", b.mass);
+    v.Field("drag", b.drag);
+    v.Field("angularDrag", b.angularDrag);
+    v.Field("gravityScale", b.gravityScale);
+    v.Field("isKinematic", b.isKinematic);
+    v.Field("constraints", b.constraints);
+}
+
+void DescribeAnimator(FieldVisitor& v, engine::Animator& a) { v.Field("speed", a.speed); }
+
+template <class T, void (*Describe)(FieldVisitor&, T&)>
+void RegisterEngineComponent(ClassRegistry& registry, std::string_view name) {
+    registry.Register<engine::Component, AuthoredEngineComponent<T, Describe>>(name);
+}
+
+}  // namespace
 
 void AuthoredSpriteRenderer::VisitFields(FieldVisitor& v) {
     v.Field("picture", picture);
@@ -43,7 +112,16 @@ void AuthoredSpriteRenderer::Awake() {
 }
 
 void RegisterEngineComponentClasses(ClassRegistry& registry) {
-    registry.Register<engine::Component, AuthoredCamera>("Camera");
+    RegisterEngineComponent<engine::Camera, DescribeCamera>(registry, "Camera");
+    RegisterEngineComponent<engine::BoxCollider2D, DescribeBox2D>(registry, "BoxCollider2D");
+    RegisterEngineComponent<engine::CircleCollider2D, DescribeCircle2D>(registry, "CircleCollider2D");
+    RegisterEngineComponent<engine::PolygonCollider2D, DescribePolygon2D>(registry, "PolygonCollider2D");
+    RegisterEngineComponent<engine::BoxCollider, DescribeBox>(registry, "BoxCollider");
+    RegisterEngineComponent<engine::SphereCollider, DescribeSphere>(registry, "SphereCollider");
+    RegisterEngineComponent<engine::CapsuleCollider, DescribeCapsule>(registry, "CapsuleCollider");
+    RegisterEngineComponent<engine::Rigidbody, DescribeRigidbody>(registry, "Rigidbody");
+    RegisterEngineComponent<engine::Rigidbody2D, DescribeRigidbody2D>(registry, "Rigidbody2D");
+    RegisterEngineComponent<engine::Animator, DescribeAnimator>(registry, "Animator");
     registry.Register<engine::Component, AuthoredSpriteRenderer>("SpriteRenderer");
     registry.RegisterAssetLoader<engine::Texture>(
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::Texture> {

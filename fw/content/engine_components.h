@@ -4,7 +4,9 @@
 // game folder, loaded once and shared.
 #pragma once
 
+#include "engine/animator.h"
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "fw/content/class_registry.h"
@@ -14,9 +16,11 @@ namespace fw {
 
 FW_EXTERNAL_ENUM(engine::CameraClearFlags, SolidColor, Depth, Nothing)
 
-class AuthoredCamera : public engine::Camera, public Authored {
+// An engine component whose authored fields are listed by `Describe`.
+template <class EngineComponent, void (*Describe)(FieldVisitor&, EngineComponent&)>
+class AuthoredEngineComponent : public EngineComponent, public Authored {
 public:
-    void VisitFields(FieldVisitor& v) override;
+    void VisitFields(FieldVisitor& v) override { Describe(v, *this); }
 };
 
 // A sprite drawn from a picture asset: the whole picture, or the part `spriteRect` names (pixels,
