@@ -1,0 +1,346 @@
+#include "fw/actions/action_list_manager.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "fw/actions/action.h"
+#include "fw/actions/action_list.h"
+#include "fw/actions/action_list_asset.h"
+#include "fw/actions/action_list_asset_manager.h"
+#include "fw/actions/runtime_action_list.h"
+
+namespace fw {
+
+namespace {
+
+using Entries = std::vector<std::shared_ptr<ActiveList>>;
+
+const Entries* AssetEntries() {
+    ActionListAssetManager* assets = runner::AssetRegister();
+    return assets ? &assets->ActiveLists() : nullptr;
+}
+
+bool AssetIsRunning(const ActionListAsset* asset) {
+    if (const Entries* entries = AssetEntries())
+        for (const auto& e : *entries)
+            if (e->IsFor(asset) && e->IsRunning()) return true;
+    return false;
+}
+
+}  // namespace
+
+void ActionListManager::OnEnable() {
+    endSubscription_ = runner::OnEndActionList([this](ActionList*, const ActionListAsset*, bool) { OnEndActionList(); });
+    stateSubscription_ = runner::OnEnterGameState([this](runner::GameStateValue s) { OnEnterGameState(s); });
+    offSubscription_ = runner::OnManuallyTurnFWOff([this] { KillAllLists(); });
+}
+
+void ActionListManager::OnDisable() {
+    endSubscription_.Reset();
+    stateSubscription_.Reset();
+    offSubscription_.Reset();
+}
+
+// ---- queries ----
+
+bool ActionListManager::IsListRunning(const ActionList* list) const {
+    if (!list) return false;
+    if (auto* runtime = dynamic_cast<const RuntimeActionList*>(list)) return AssetIsRunning(runtime->assetSource.get());
+    for (const auto& e : activeLists_)
+        if (e->IsFor(list) && e->IsRunning()) return true;
+    return false;
+}
+
+bool ActionListManager::IsListRegistered(const ActionList* list) const {
+    if (!list) return false;
+    if (auto* runtime = dynamic_cast<const RuntimeActionList*>(list)) {
+        if (const Entries* entries = AssetEntries())
+            for (const auto& e : *entries)
+                if (e->IsFor(runtime->assetSource.get())) return true;
+        return false;
+    }
+    for (const auto& e : activeLists_)
+        if (e->IsFor(list)) return true;
+    return false;
+}
+
+bool ActionListManager::CanResetSkipVars(const ActionList* list) const {
+    if (auto* runtime = dynamic_cast<const RuntimeActionList*>(list)) {
+        if (const Entries* entries = AssetEntries()) {
+            for (const auto& e : *entries)
+                if (e->IsFor(list)) return e->CanResetSkipVars();
+            for (const auto& e : *entries)
+                if (e->IsFor(runtime->assetSource.get())) return e->CanResetSkipVars();
+        }
+        return true;
+    }
+    for (const auto& e : activeLists_)
+        if (e->IsFor(list)) return e->CanResetSkipVars();
+    return true;
+}
+
+bool ActionListManager::IsGameplayBlocked(const Action* ignoreAction, bool showSaveDebug) const {
+    for (const auto& e : activeLists_) {
+        ActionList* list = e->actionList.get();
+        if (!e->IsRunning() || list->actionListType != ActionListType::PauseGameplay) continue;
+        if (ignoreAction && list->Contains(ignoreAction)) continue;
+        if (showSaveDebug)
+            runner::Warning("Cannot save at this time - the ActionList '" + list->name() + "' is blocking gameplay.",
+                            list->object());
+        return true;
+    }
+    if (const Entries* entries = AssetEntries()) {
+        for (const auto& e : *entries) {
+            ActionList* list = e->actionList.get();
+            if (!e->IsRunning() || list->actionListType != ActionListType::PauseGameplay) continue;
+            if (ignoreAction && list->Contains(ignoreAction)) continue;
+            if (showSaveDebug)
+                runner::Warning("Cannot save at this time - the ActionListAsset '" +
+                                    (e->actionListAsset ? e->actionListAsset->name : list->name()) +
+                                    "' is blocking gameplay.",
+                                list->object());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ActionListManager::IsGameplayBlockedAndUnfrozen() const {
+    for (const auto& e : activeLists_)
+        if (e->IsRunning() && e->CanUnfreezePauseMenus()) return true;
+    if (const Entries* entries = AssetEntries())
+        for (const auto& e : *entries)
+            if (e->IsRunning() && e->CanUnfreezePauseMenus()) return true;
+    return false;
+}
+
+bool ActionListManager::HasSkipQueue() const {
+    for (const auto& e : activeLists_)
+        if (e->IsRunning() && e->inSkipQueue) return true;
+    if (const Entries* entries = AssetEntries())
+        for (const auto& e : *entries)
+            if (e->IsRunning() && e->inSkipQueue) return true;
+    return false;
+}
+
+bool ActionListManager::IsInSkippableCutscene() const {
+    if (!IsGameplayBlocked()) return false;
+    if (HasSkipQueue()) return true;
+    for (const auto& e : activeLists_)
+        if (e->IsRunning() && e->actionList->IsSkippable()) return true;
+    if (const Entries* entries = AssetEntries())
+        for (const auto& e : *entries)
+            if (e->IsRunning() && e->actionListAsset && e->actionListAsset->IsSkippable()) return true;
+    return false;
+}
+
+// ---- commands ----
+
+bool ActionListManager::CanAddToSkipQueue(const ActionList* list, bool addToSkipQueue) {
+    if (!list || !list->IsSkippable()) return false;
+    if (!HasSkipQueue()) {
+        int id = -1;
+        if (runner::CurrentPlayerID(id)) {
+            playerIDOnStartQueue = id;
+            noPlayerOnStartQueue = false;
+        } else {
+            noPlayerOnStartQueue = true;
+        }
+        return true;
+    }
+    return addToSkipQueue;
+}
+
+void ActionListManager::AddToList(ActionList* list, bool addToSkipQueue, int startIndex) {
+    if (!list) return;
+    std::erase_if(activeLists_, [list](const auto& e) { return e->IsFor(list); });
+    bool queued = CanAddToSkipQueue(list, addToSkipQueue);
+    activeLists_.push_back(std::make_shared<ActiveList>(list, queued, startIndex));
+}
+
+void ActionListManager::AddToList(const std::shared_ptr<ActiveList>& activeList) {
+    if (activeList) activeLists_.push_back(activeList);
+}
+
+void ActionListManager::EndList(ActionList* list) {
+    if (!list) return;
+    Entries snapshot = activeLists_;
+    for (const auto& e : snapshot) {
+        if (e->IsFor(list)) {
+            EndList(*e);
+            return;
+        }
+    }
+    if (ActionListAssetManager* assets = runner::AssetRegister()) {
+        Entries assetSnapshot = assets->ActiveLists();
+        for (const auto& e : assetSnapshot) {
+            if (e->IsFor(list)) {
+                EndList(*e);
+                return;
+            }
+        }
+    }
+}
+
+void ActionListManager::EndList(ActiveList& activeList) {
+    activeList.Reset(false);
+    if (engine::Object* conversationObject = activeList.conversationOnEnd.get()) {
+        ResetSkipVars(false);
+        activeList.conversationOnEnd.Reset();
+        runner::OpenConversation(conversationObject);
+    }
+}
+
+void ActionListManager::EndCutscene() {
+    if (!IsInSkippableCutscene()) return;
+    runner::BlackOutForSkip();
+    runner::RaiseSkipCutscene();
+    runner::StopSkippableSounds();
+    if (runner::PlayerSwitchingAllowed() && !noPlayerOnStartQueue && playerIDOnStartQueue >= 0)
+        runner::RestorePlayer(playerIDOnStartQueue);
+
+    // Scene entries, then asset entries: queued or unskippable ones are skipped (skipping acts only
+    // on queued entries, so unskippable lists that are not queued play on); the rest are reset.
+    Entries all = activeLists_;
+    if (const Entries* entries = AssetEntries()) all.insert(all.end(), entries->begin(), entries->end());
+    Entries toSkip;
+    for (const auto& e : all) {
+        bool skippable = e->actionListAsset ? e->actionListAsset->IsSkippable()
+                                            : (e->actionList && e->actionList->IsSkippable());
+        if (!e->inSkipQueue && skippable) {
+            e->Reset(true);
+        } else {
+            toSkip.push_back(e);
+        }
+    }
+    for (const auto& e : toSkip) e->Skip();
+}
+
+void ActionListManager::Resume(ActionList* list, bool rerunPausedActions) {
+    if (!list || IsListRunning(list)) return;
+    Entries snapshot = activeLists_;
+    for (const auto& e : snapshot) {
+        if (e->IsFor(list)) {
+            e->Resume(nullptr, rerunPausedActions);
+            return;
+        }
+    }
+    list->Interact();
+}
+
+void ActionListManager::AssignResumeIndices(const ActionList* list, const std::vector<int>& indices) {
+    for (const auto& e : activeLists_)
+        if (e->IsFor(list)) e->resumeIndices = indices;
+}
+
+void ActionListManager::KillAllLists() {
+    Entries snapshot = activeLists_;
+    for (const auto& e : snapshot) e->Reset(true);
+    if (ActionListAssetManager* assets = runner::AssetRegister()) assets->KillAllLists();
+}
+
+void ActionListManager::KillAll() {
+    if (ActionListManager* manager = runner::SceneRegister()) manager->KillAllLists();
+}
+
+void ActionListManager::KillAllFromScene(const std::function<bool(const engine::Scene&)>& inScene) {
+    Entries snapshot = activeLists_;
+    for (const auto& e : snapshot) {
+        ActionList* list = e->actionList.get();
+        if (e->actionListAsset || !list || !list->object()->scene()) continue;
+        if (inScene(*list->object()->scene())) e->Reset(true);
+    }
+}
+
+void ActionListManager::KillAllFromScene(int sceneIndex) {
+    KillAllFromScene([sceneIndex](const engine::Scene& s) { return s.buildIndex() == sceneIndex; });
+}
+
+void ActionListManager::KillAllFromScene(const std::string& sceneName) {
+    KillAllFromScene([&sceneName](const engine::Scene& s) { return s.name() == sceneName; });
+}
+
+void ActionListManager::ResetSkipVars(bool force) {
+    if (!force && IsGameplayBlocked()) return;
+    ignoreNextConversationSkip = false;
+    for (const auto& e : activeLists_) e->inSkipQueue = false;
+    if (ActionListAssetManager* assets = runner::AssetRegister())
+        for (const auto& e : assets->ActiveLists()) e->inSkipQueue = false;
+    runner::BackUpVariables();
+}
+
+void ActionListManager::PurgeLists() {
+    bool autosave = false;
+    for (std::size_t i = 0; i < activeLists_.size(); ++i) {
+        if (activeLists_[i]->IsNecessary()) continue;
+        ActionList* list = activeLists_[i]->actionList.get();
+        if (!autosave && !saveAfterCutscene && list && list->autosaveAfter) autosave = true;
+        activeLists_.erase(activeLists_.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+    }
+    if (ActionListAssetManager* assets = runner::AssetRegister()) assets->PurgeLists();
+    if (autosave) {
+        if (!IsGameplayBlocked()) {
+            runner::SaveAutoSave();
+        } else {
+            saveAfterCutscene = true;
+        }
+    }
+}
+
+void ActionListManager::OnEndActionList() {
+    if (!IsGameplayBlocked()) ResetSkipVars(false);
+    PurgeLists();
+}
+
+void ActionListManager::OnEnterGameState(runner::GameStateValue state) {
+    if (state == runner::GameStateValue::Normal && saveAfterCutscene) {
+        saveAfterCutscene = false;
+        runner::SaveAutoSave();
+    }
+    if (playCutsceneOnVarChange &&
+        (state == runner::GameStateValue::Normal || state == runner::GameStateValue::DialogOptions)) {
+        playCutsceneOnVarChange = false;
+        runner::RunVariableChangeCutscene();
+    }
+}
+
+// ---- save data ----
+
+std::string ActionListManager::GetSaveData(const engine::Scene* subScene) {
+    PurgeLists();
+    std::string out;
+    for (std::size_t i = 0; i < activeLists_.size(); ++i) {
+        if (i > 0) out += "|";
+        out += activeLists_[i]->GetSaveData(subScene);
+    }
+    return out;
+}
+
+void ActionListManager::LoadData(const std::string& data, const engine::Scene* subScene) {
+    playCutsceneOnVarChange = false;
+    saveAfterCutscene = false;
+    if (!subScene) activeLists_.clear();
+    for (const std::string& piece : runner::Split(data, "|")) {
+        auto entry = std::make_shared<ActiveList>();
+        if (!entry->LoadData(piece, subScene, ActiveList::Register::Scene)) continue;
+        ActionList* list = entry->actionList.get();
+        std::erase_if(activeLists_, [list](const auto& e) { return e->IsFor(list); });
+        activeLists_.push_back(std::move(entry));
+    }
+}
+
+std::vector<std::string> ActionListManager::DrawStatus() const {
+    std::vector<std::string> lines;
+    bool any = false;
+    for (const auto& e : activeLists_) {
+        if (!e->IsRunning()) continue;
+        if (!any) lines.emplace_back("ActionLists running:");
+        any = true;
+        lines.push_back(e->actionList->name());
+    }
+    return lines;
+}
+
+}  // namespace fw

@@ -1,0 +1,130 @@
+#include "fw/actions/runner_services.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "fw/actions/action_list_asset_manager.h"
+#include "fw/actions/action_list_manager.h"
+#include "fw/core/core_links.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
+#include "fw/core/state_handler.h"
+#include "fw/core/fw_debug.h"
+#include "fw/core/saved_text.h"
+
+namespace fw::runner {
+
+void Log(LogKind kind, const std::string& message, const engine::Object* context) {
+    FWDebug::Write(static_cast<DebugLogType>(static_cast<int>(kind)), message, context);
+}
+
+ActionListManager* SceneRegister() { return KickStarter::actionListManager(); }
+ActionListAssetManager* AssetRegister() { return KickStarter::actionListAssetManager(); }
+
+bool GameIsPaused() {
+    StateHandler* state = KickStarter::stateHandler();
+    return state && state->gameState() == GameState::Paused;
+}
+bool PauseMenusOn() { return AskLink(Links().arePauseMenusOn, false); }
+// The settings do not carry the comment-logging choice yet; comments are then not logged.
+int CommentLogging() { return 0; }
+void ListLayers(int& hotspotLayer, int& offLayer) {
+    hotspotLayer = 0;
+    offLayer = 2;
+}
+bool ReferenceScenesByName() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings && settings->referenceScenesInSave == ChooseSceneBy::Name;
+}
+bool PlayerSwitchingAllowed() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings && settings->playerSwitching == PlayerSwitching::Allow;
+}
+std::string RegisteredFullTitle(std::string_view) { return {}; }
+std::string DefaultActionClass(bool& found) {
+    found = false;
+    return {};
+}
+
+namespace {
+EventManager* Hub() { return KickStarter::eventManager(); }
+ActionListAsset* Mutable(const ActionListAsset* asset) { return const_cast<ActionListAsset*>(asset); }
+}  // namespace
+
+void RaiseBeginActionList(ActionList* list, const ActionListAsset* asset, int index, bool isSkipping) {
+    if (EventManager* hub = Hub()) hub->Call_OnBeginActionList(list, Mutable(asset), index, isSkipping);
+}
+void RaiseEndActionList(ActionList* list, const ActionListAsset* asset, bool isSkipping) {
+    if (EventManager* hub = Hub()) hub->Call_OnEndActionList(list, Mutable(asset), isSkipping);
+}
+void RaisePauseActionList(ActionList* list) {
+    if (EventManager* hub = Hub()) hub->Call_OnPauseActionList(list);
+}
+void RaiseResumeActionList(ActionList* list) {
+    if (EventManager* hub = Hub()) hub->Call_OnResumeActionList(list);
+}
+void RaiseSkipCutscene() {
+    if (EventManager* hub = Hub()) hub->Call_OnSkipCutscene();
+}
+
+Subscription OnEndActionList(std::function<void(ActionList*, const ActionListAsset*, bool)> listener) {
+    return EventManager::OnEndActionList.Subscribe(
+        [l = std::move(listener)](ActionList* list, ActionListAsset* asset, bool skipping) { l(list, asset, skipping); });
+}
+Subscription OnEnterGameState(std::function<void(GameStateValue)> listener) {
+    return EventManager::OnEnterGameState.Subscribe(std::move(listener));
+}
+Subscription OnManuallyTurnFWOff(std::function<void()> listener) {
+    return EventManager::OnManuallyTurnFWOff.Subscribe(std::move(listener));
+}
+Subscription OnBeforeChangeScene(std::function<void(const std::string&)> listener) {
+    return EventManager::OnBeforeChangeScene.Subscribe(std::move(listener));
+}
+Subscription OnAfterChangeScene(std::function<void()> listener) {
+    return EventManager::OnAfterChangeScene.Subscribe([l = std::move(listener)](LoadingGame) { l(); });
+}
+
+std::string PrepareStringForSaving(std::string_view text) { return SavedText::EscapeText(text); }
+std::string PrepareStringForLoading(std::string_view text) { return SavedText::UnescapeText(text); }
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+    return SavedText::Split(text, separator);
+}
+std::string FloatToText(float value) { return SavedText::ToText(value); }
+bool ParseFloat(std::string_view text, float& out) { return SavedText::TryParseFloat(text, out); }
+bool ParseInt(std::string_view text, int& out) { return SavedText::TryParseInt(text, out); }
+
+bool Approximately(float a, float b) {
+    float scale = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(a - b) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
+}
+
+bool PopUpLabel(int, int, std::string&) { return false; }
+bool SceneObjectLabel(const engine::Object*, std::string&) { return false; }
+bool IdLabel(ParameterType, int, const engine::Component*, std::string&) { return false; }
+
+int PopUpValueCount(int) { return 0; }
+void CopyGlobalVariableToParameter(int, ActionParameter&) {}
+
+bool FetchIdentified(ParameterType, int, int& fetchedID) {
+    fetchedID = 0;
+    return false;
+}
+
+void SaveAutoSave() {}
+void BackUpVariables() {}
+void OpenConversation(engine::Object*) {}
+bool CurrentPlayerID(int& id) {
+    id = -1;
+    return false;
+}
+void RestorePlayer(int) {}
+void RunVariableChangeCutscene() {}
+void StopSkippableSounds() {}
+void BlackOutForSkip() {}
+
+}  // namespace fw::runner

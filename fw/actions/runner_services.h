@@ -1,0 +1,120 @@
+// The few services of the engine core that the step model, the runner and parameters use, gathered
+// in one place: logging, the registers, game state and settings, the event hub, saved-text rules and
+// number text. Everything here skips quietly when the service is absent.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fw/actions/action_enums.h"
+#include "fw/core/event.h"
+#include "fw/core/event_types.h"
+
+namespace engine {
+class Object;
+class Component;
+}
+
+namespace fw {
+
+class ActionList;
+class ActionListAsset;
+class ActionListManager;
+class ActionListAssetManager;
+class ActionParameter;
+
+namespace runner {
+
+enum class LogKind { Info = 0, Warning = 1, Error = 2 };
+void Log(LogKind kind, const std::string& message, const engine::Object* context = nullptr);
+inline void Info(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Info, m, c); }
+inline void Warning(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Warning, m, c); }
+inline void Error(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Error, m, c); }
+
+// The scene's list register and the persistent asset register; null when absent.
+ActionListManager* SceneRegister();
+ActionListAssetManager* AssetRegister();
+
+// The current game state is Paused.
+bool GameIsPaused();
+// Pause menus are on (a run-time list that does not unfreeze them then waits in real time).
+bool PauseMenusOn();
+
+// Settings: the layers of enabled and disabled hotspots (lists switch themselves with them).
+void ListLayers(int& hotspotLayer, int& offLayer);
+// Settings: how step comments are logged (0 never, 1 only visible ones, 2 always).
+int CommentLogging();
+// Settings: scenes in saves are referred to by name (true) or by build index (false).
+bool ReferenceScenesByName();
+// Settings: player switching is allowed.
+bool PlayerSwitchingAllowed();
+
+// The actions settings: the registry entry's full title of a step class ("" when not registered),
+// and the default step class for a new list ("" without actions settings; `found` tells which).
+std::string RegisteredFullTitle(std::string_view className);
+std::string DefaultActionClass(bool& found);
+
+// Event hub.
+void RaiseBeginActionList(ActionList* list, const ActionListAsset* asset, int index, bool isSkipping);
+void RaiseEndActionList(ActionList* list, const ActionListAsset* asset, bool isSkipping);
+void RaisePauseActionList(ActionList* list);
+void RaiseResumeActionList(ActionList* list);
+void RaiseSkipCutscene();
+
+// Subscriptions to the event hub's events; each ends when its token is reset or destroyed.
+using Subscription = fw::Subscription;
+using GameStateValue = fw::GameState;
+Subscription OnEndActionList(std::function<void(ActionList*, const ActionListAsset*, bool)> listener);
+Subscription OnEnterGameState(std::function<void(GameStateValue)> listener);
+Subscription OnManuallyTurnFWOff(std::function<void()> listener);
+Subscription OnBeforeChangeScene(std::function<void(const std::string&)> listener);
+Subscription OnAfterChangeScene(std::function<void()> listener);
+
+// Saved text: "|" and ":" made safe inside a field, and back.
+std::string PrepareStringForSaving(std::string_view text);
+std::string PrepareStringForLoading(std::string_view text);
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+
+// Locale-independent number text, shortest form that reads back exactly; lenient parsing.
+std::string FloatToText(float value);
+bool ParseFloat(std::string_view text, float& out);
+bool ParseInt(std::string_view text, int& out);
+
+// Floats equal within the framework's tolerance.
+bool Approximately(float a, float b);
+
+// Labels of things parameters refer to; false when the owning subsystem cannot say.
+bool PopUpLabel(int popUpID, int index, std::string& out);
+bool SceneObjectLabel(const engine::Object* object, std::string& out);
+bool IdLabel(ParameterType type, int id, const engine::Component* variables, std::string& out);
+
+// Number of values of a pop-up preset (0 when there is none).
+int PopUpValueCount(int popUpID);
+// Copies a global variable's value into a parameter by the parameter's type (variables subsystem).
+void CopyGlobalVariableToParameter(int variableID, ActionParameter& parameter);
+
+// Whether the item, variable or document with this ID exists (its owning subsystem answers); gives
+// its ID.
+bool FetchIdentified(ParameterType type, int id, int& fetchedID);
+
+// Saving after a cutscene.
+void SaveAutoSave();
+// Backs up global and local variables so the next skip starts from the current values.
+void BackUpVariables();
+// Opens the conversation carried by `object` (a no-op until conversations exist).
+void OpenConversation(engine::Object* object);
+// Player ID of the current player, or false when there is none.
+bool CurrentPlayerID(int& id);
+// Makes the player with this ID current again (after a skip that began with another player).
+void RestorePlayer(int playerID);
+// Runs the scene's list for variable changes (from the scene settings).
+void RunVariableChangeCutscene();
+// Stops the scene's sounds that are not music and do not loop (on a cutscene skip).
+void StopSkippableSounds();
+// Sets the main camera's overlay frames (black-out on skip).
+void BlackOutForSkip();
+
+}  // namespace runner
+}  // namespace fw
