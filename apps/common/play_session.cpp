@@ -123,6 +123,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     engine::Application::SetCompanyName(game->company());
     engine::Prefs::SetInstanceFolder(engine::UserDataFolder(game->company(), game->title()));
 
+    if (!options.captureFrames.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.framesDir, ec);
+        if (ec) {
+            out << "Cannot create the frames folder " << options.framesDir.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+
     engine::World& world = engine::World::Instance();
     std::unique_ptr<engine::Backend> backend;
     engine::HeadlessBackend* headless = nullptr;
