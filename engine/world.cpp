@@ -656,12 +656,19 @@ void World::RunStarts() {
     }
 }
 
-void World::RunPass(void (Component::*call)()) {
+void World::RunPass(Pass pass) {
     auto snapshot = components_;
     for (auto& h : snapshot) {
         Component* c = h.get();
         if (!c || !c->enableCalled_ || c->destroying_ || !c->started_) continue;
-        (c->*call)();
+        // A switch rather than a member-function pointer: plain virtual calls are what every
+        // compiler's sanitizers handle well.
+        switch (pass) {
+            case Pass::FixedUpdate: c->FixedUpdate(); break;
+            case Pass::Update: c->Update(); break;
+            case Pass::LateUpdate: c->LateUpdate(); break;
+            case Pass::OnGUI: c->OnGUI(); break;
+        }
     }
 }
 
@@ -694,7 +701,7 @@ void World::RunFrame(double realDelta) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedTimeStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunPass(&Component::FixedUpdate);
+        RunPass(Pass::FixedUpdate);
         for (auto* s : std::vector<WorldSystem*>(systemOrder_)) s->OnPhysicsStep(*this, time_.fixedDeltaTime);
         ResumePhysicsRoutines();
         time_.inFixedTimeStep = false;
@@ -703,14 +710,14 @@ void World::RunFrame(double realDelta) {
     }
     RunStarts();
 
-    RunPass(&Component::Update);
+    RunPass(Pass::Update);
     ResumeFrameRoutines();
-    RunPass(&Component::LateUpdate);
+    RunPass(Pass::LateUpdate);
 
     frame_->Clear();
     for (auto* s : std::vector<WorldSystem*>(systemOrder_)) s->OnDraw(*this, *frame_);
     gui_->Clear();
-    RunPass(&Component::OnGUI);
+    RunPass(Pass::OnGUI);
     frame_->Append(*gui_);
     if (backend_) backend_->Render(*this, *frame_);
 

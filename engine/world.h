@@ -229,9 +229,11 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Calls a lifecycle function on every enabled component of active objects (a pass), in
-    // creation order on a snapshot. Exposed for systems that run a pass of their own.
-    void RunPass(void (Component::*call)());
+    // The per-frame passes over components.
+    enum class Pass { FixedUpdate, Update, LateUpdate, OnGUI };
+    // Calls one pass on every started, enabled component of active objects, in creation order on a
+    // snapshot. Exposed for systems that run a pass of their own.
+    void RunPass(Pass pass);
 
 private:
     friend class Object;

@@ -111,6 +111,24 @@ void AuthoredSpriteRenderer::Awake() {
     engine::SpriteRenderer::Awake();
 }
 
+void AuthoredAudioSource::VisitFields(FieldVisitor& v) {
+    v.Field("clip", audioClip);
+    v.Field("volume", authoredVolume);
+    v.Field("pitch", authoredPitch);
+    v.Field("loop", authoredLoop);
+    v.Field("mute", authoredMute);
+    v.Field("playOnAwake", playOnAwake);
+}
+
+void AuthoredAudioSource::Awake() {
+    SetClip(audioClip.shared());
+    SetVolume(authoredVolume);
+    SetPitch(authoredPitch);
+    SetLoop(authoredLoop);
+    SetMute(authoredMute);
+    engine::AudioSource::Awake();
+}
+
 void RegisterEngineComponentClasses(ClassRegistry& registry) {
     RegisterEngineComponent<engine::Camera, DescribeCamera>(registry, "Camera");
     RegisterEngineComponent<engine::BoxCollider2D, DescribeBox2D>(registry, "BoxCollider2D");
@@ -123,6 +141,17 @@ void RegisterEngineComponentClasses(ClassRegistry& registry) {
     RegisterEngineComponent<engine::Rigidbody2D, DescribeRigidbody2D>(registry, "Rigidbody2D");
     RegisterEngineComponent<engine::Animator, DescribeAnimator>(registry, "Animator");
     registry.Register<engine::Component, AuthoredSpriteRenderer>("SpriteRenderer");
+    registry.Register<engine::Component, AuthoredAudioSource>("AudioSource");
+    registry.RegisterAssetLoader<engine::AudioClip>(
+        [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::AudioClip> {
+            auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+            auto clip = engine::AudioClip::LoadBytes(bytes, file.contentPath);
+            if (!clip) {
+                whyNot = "not a WAV or OGG sound";
+                return nullptr;
+            }
+            return std::const_pointer_cast<engine::AudioClip>(clip);
+        });
     registry.RegisterAssetLoader<engine::Texture>(
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::Texture> {
             auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());

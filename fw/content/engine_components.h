@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/animator.h"
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
@@ -31,6 +32,20 @@ public:
     engine::Rect spriteRect;
     engine::Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+};
+
+// A sound source with its authored settings, handed to the mixer when it wakes. Clips are WAV or
+// OGG files inside the game folder.
+class AuthoredAudioSource : public engine::AudioSource, public Authored {
+public:
+    AssetRef<engine::AudioClip> audioClip;
+    float authoredVolume = 1;
+    float authoredPitch = 1;
+    bool authoredLoop = false;
+    bool authoredMute = false;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;

@@ -1,0 +1,133 @@
+// One frame of the framework's four passes with 100 registered hotspots, 20 characters and 10
+// running lists, all systems on. The subsystems' own work is reduced to counting calls, so the
+// figure is the core's cost per frame: the game-state queries, the lock checks, the registry walks
+// and the calls into each subsystem.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "fw/core/core_classes.h"
+#include "fw/core/core_links.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/multi_scene_checker.h"
+#include "fw/core/resource.h"
+#include "fw/core/state_handler.h"
+
+namespace {
+
+class Stub : public engine::Component {};
+
+template <class T>
+fw::ComponentRef<T> Ref(Stub* s) {
+    return fw::ComponentRef<T>(reinterpret_cast<T*>(s), s);
+}
+
+struct Scene {
+    fw::StateHandler* handler = nullptr;
+    long calls = 0;
+    std::vector<bool> runningListBlocks = std::vector<bool>(10, false);
+
+    engine::LogSink previousSink;
+
+    Scene() {
+        // The scene has no camera and no player; their start-up warnings are not what is measured.
+        previousSink = engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+        auto& world = engine::World::Instance();
+        world.Reset();
+        fw::Links() = {};
+        fw::KickStarter::ClearVariables();
+        fw::RegisterCoreClasses();
+
+        auto settings = std::make_shared<fw::SettingsManager>();
+        settings->spawnPersistentEngineTemplate = false;
+        settings->movementMethod = fw::MovementMethod::PointAndClick;
+        settings->hotspotIconDisplay = fw::HotspotIconDisplay::Always;
+        settings->hotspotDrawing = fw::ScreenWorld::WorldSpace;
+        settings->hotspotDetection = fw::HotspotDetection::MouseOver;
+        settings->scaleHighlightWithMouseProximity = true;
+        auto refs = std::make_shared<fw::References>();
+        refs->sceneManager.Set("s", std::make_shared<fw::SceneManager>());
+        refs->settingsManager.Set("s", settings);
+        refs->actionsManager.Set("a", std::make_shared<fw::ActionsManager>());
+        refs->variablesManager.Set("v", std::make_shared<fw::VariablesManager>());
+        refs->inventoryManager.Set("i", std::make_shared<fw::InventoryManager>());
+        refs->speechManager.Set("sp", std::make_shared<fw::SpeechManager>());
+        refs->cursorManager.Set("c", std::make_shared<fw::CursorManager>());
+        refs->menuManager.Set("m", std::make_shared<fw::MenuManager>());
+        fw::Resource::SetReferences(refs);
+
+        auto& l = fw::Links();
+        auto count = [this] { ++calls; };
+        // Ten running lists, none of them blocking gameplay.
+        l.isGameplayBlocked = [this] {
+            bool blocked = false;
+            for (bool b : runningListBlocks) blocked |= b;
+            return blocked;
+        };
+        l.isGameplayBlockedAndUnfrozen = l.isGameplayBlocked;
+        l.arePauseMenusOn = [] { return false; };
+        l.inPreInteractionCutscene = [] { return false; };
+        l.isInConversation = [](bool) { return false; };
+        l.updateInput = l.updateQTE = l.dialogUpdate = l.updateInteractionLabel = l.updateCursor = count;
+        l.updateDirectInput = [this](bool) { ++calls; };
+        l.menusCheckForInput = l.menusUpdateAllMenus = l.updateInteraction = l.updatePlayerMovement = count;
+        l.updateInventory = l.dialogLateUpdate = l.inputFixedUpdate = l.drawDragLine = l.drawAllMenus = count;
+        l.drawCursor = l.drawStatusBox = count;
+        l.hotspotUpdateIcon = [this](fw::Hotspot*) { ++calls; };
+        l.hotspotDrawIcon = [this](fw::Hotspot*, bool) { ++calls; };
+        l.hotspotSetProximity = [this](fw::Hotspot*, bool) { ++calls; };
+        l.charIsPlayer = [](fw::Char*) { return false; };
+        l.charUpdate = l.charLateUpdate = l.charFixedUpdate = [this](fw::Char*) { ++calls; };
+
+        world.BeginConstruction();
+        engine::Object* gameEngine = world.CreateObject("GameEngine");
+        gameEngine->AddComponent<fw::KickStarter>();
+        gameEngine->AddComponent<fw::MultiSceneChecker>();
+        gameEngine->AddComponent<fw::EventManager>();
+        world.EndConstruction();
+        handler = fw::KickStarter::stateHandler();
+
+        for (int i = 0; i < 100; ++i)
+            handler->Register(Ref<fw::Hotspot>(world.CreateObject("Hotspot")->AddComponent<Stub>()));
+        for (int i = 0; i < 20; ++i)
+            handler->Register(Ref<fw::Char>(world.CreateObject("Character")->AddComponent<Stub>()));
+    }
+    ~Scene() {
+        engine::World::Instance().Reset();
+        fw::Links() = {};
+        fw::Resource::Clear();
+        fw::KickStarter::ClearVariables();
+        engine::SetLogSink(previousSink);
+    }
+};
+
+void BM_CoreFramePasses(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.handler->FixedUpdate();
+        scene.handler->Update();
+        scene.handler->LateUpdate();
+        scene.handler->OnGUI();
+    }
+    benchmark::DoNotOptimize(scene.calls);
+    state.counters["subsystem calls/frame"] =
+        benchmark::Counter(static_cast<double>(scene.calls) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CoreFramePasses);
+
+// The same inside the engine's whole frame (its own passes over 122 objects, routines, drawing), for
+// comparison.
+void BM_EngineFrameWithCore(benchmark::State& state) {
+    Scene scene;
+    auto& world = engine::World::Instance();
+    for (auto _ : state) world.RunFrame(0.02);
+    benchmark::DoNotOptimize(scene.calls);
+}
+BENCHMARK(BM_EngineFrameWithCore);
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "fw/core/core_links.h"
+
+namespace fw {
+
+CoreLinks& Links() {
+    static CoreLinks links;
+    return links;
+}
+
+}  // namespace fw

@@ -1,0 +1,183 @@
+// Events: process-wide multicast lists of listeners, safe to subscribe to from any thread.
+//
+// Subscribing returns a Subscription token; the listener stays subscribed until the token is reset
+// or destroyed (or until Unsubscribe is called with it). Listeners are called in the order they
+// subscribed, synchronously inside Invoke. The list is replaced atomically on every change
+// (copy, modify, compare-and-swap, retry on conflict), so Invoke walks an immutable snapshot: a
+// listener may subscribe or unsubscribe anything, itself included, while it is being called; the
+// change applies from the next Invoke on. A listener that throws is reported to the engine log and
+// the remaining listeners still run: a failing listener never unwinds into the code raising the event.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace fw {
+
+namespace detail {
+
+// Reports an exception that escaped a listener.
+void ReportListenerFailure(const std::exception* error);
+
+class EventCore {
+  public:
+    virtual ~EventCore() = default;
+    virtual void Remove(std::uint64_t id) = 0;
+};
+
+inline std::uint64_t NextListenerId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace detail
+
+// Unsubscribes its listener when reset or destroyed. Movable, not copyable. Outliving the event is
+// harmless.
+class [[nodiscard]] Subscription {
+  public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::EventCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+    Subscription(Subscription&& o) noexcept : core_(std::move(o.core_)), id_(std::exchange(o.id_, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            core_ = std::move(o.core_);
+            id_ = std::exchange(o.id_, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (id_ != 0)
+            if (auto core = core_.lock()) core->Remove(id_);
+        core_.reset();
+        id_ = 0;
+    }
+    bool active() const { return id_ != 0 && !core_.expired(); }
+
+  private:
+    std::weak_ptr<detail::EventCore> core_;
+    std::uint64_t id_ = 0;
+};
+
+template <class Signature>
+class Event;
+
+template <class R, class... Args>
+class Event<R(Args...)> {
+  public:
+    using Listener = std::function<R(Args...)>;
+
+    Event() : core_(std::make_shared<Core>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    Subscription Subscribe(Listener listener) {
+        if (!listener) return {};
+        std::uint64_t id = detail::NextListenerId();
+        core_->Add(id, std::move(listener));
+        return Subscription(core_, id);
+    }
+    void Unsubscribe(Subscription& subscription) { subscription.Reset(); }
+
+    bool HasListeners() const {
+        auto list = core_->Load();
+        return list && !list->empty();
+    }
+    std::size_t listenerCount() const {
+        auto list = core_->Load();
+        return list ? list->size() : 0;
+    }
+    void Clear() { core_->Store(nullptr); }
+
+    // Calls every listener in order. For events that return a value, `result` (when given) receives
+    // the last listener's value; it is untouched when there is no listener. True when any was called.
+    template <class... A>
+    bool Invoke(A&&... args) const {
+        auto list = core_->Load();
+        if (!list || list->empty()) return false;
+        for (const auto& entry : *list) {
+            try {
+                entry.listener(args...);
+            } catch (const std::exception& e) {
+                detail::ReportListenerFailure(&e);
+            } catch (...) {
+                detail::ReportListenerFailure(nullptr);
+            }
+        }
+        return true;
+    }
+    template <class Out, class... A>
+    bool InvokeForResult(Out& result, A&&... args) const {
+        auto list = core_->Load();
+        if (!list || list->empty()) return false;
+        for (const auto& entry : *list) {
+            try {
+                result = entry.listener(args...);
+            } catch (const std::exception& e) {
+                detail::ReportListenerFailure(&e);
+            } catch (...) {
+                detail::ReportListenerFailure(nullptr);
+            }
+        }
+        return true;
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t id;
+        Listener listener;
+    };
+    using List = std::vector<Entry>;
+
+    class Core final : public detail::EventCore {
+      public:
+        std::shared_ptr<const List> Load() const { return list_.load(std::memory_order_acquire); }
+        void Store(std::shared_ptr<const List> list) {
+            list_.store(std::move(list), std::memory_order_release);
+        }
+
+        void Add(std::uint64_t id, Listener listener) {
+            auto old = Load();
+            while (true) {
+                auto next = std::make_shared<List>(old ? *old : List{});
+                next->push_back({id, listener});
+                std::shared_ptr<const List> replacement = std::move(next);
+                if (list_.compare_exchange_weak(old, replacement, std::memory_order_acq_rel)) return;
+            }
+        }
+        void Remove(std::uint64_t id) override {
+            auto old = Load();
+            while (old) {
+                auto next = std::make_shared<List>();
+                next->reserve(old->size());
+                bool found = false;
+                for (const auto& e : *old) {
+                    if (e.id == id)
+                        found = true;
+                    else
+                        next->push_back(e);
+                }
+                if (!found) return;
+                std::shared_ptr<const List> replacement = std::move(next);
+                if (list_.compare_exchange_weak(old, replacement, std::memory_order_acq_rel)) return;
+            }
+        }
+
+      private:
+        std::atomic<std::shared_ptr<const List>> list_;
+    };
+
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace fw

@@ -1,0 +1,392 @@
+#include "fw/core/event_manager.h"
+
+#include "fw/core/core_links.h"
+
+namespace fw {
+
+namespace {
+
+InvInstanceFacts Describe(InvInstance* instance) {
+    if (!instance) return {};
+    return AskLink(Links().describeInvInstance, InvInstanceFacts{}, instance);
+}
+
+}  // namespace
+
+// ---- Game state and framework ----
+
+void EventManager::Call_OnChangeGameState(GameState oldGameState, GameState newGameState) {
+    OnExitGameState.Invoke(oldGameState);
+    OnEnterGameState.Invoke(newGameState);
+}
+
+void EventManager::Call_OnManuallySwitchFW(bool turnOn) {
+    if (turnOn)
+        OnManuallyTurnFWOn.Invoke();
+    else
+        OnManuallyTurnFWOff.Invoke();
+}
+
+std::string EventManager::Call_OnDebugLog(std::string message, DebugLogType debugLogType,
+                                          engine::Object* context, bool isDisplayed) {
+    std::string result = message;
+    OnDebugLog.InvokeForResult(result, message, debugLogType, context, isDisplayed);
+    return result;
+}
+
+// ---- Speech ----
+
+void EventManager::Call_OnStartSpeech(Speech* speech, Char* speakingCharacter, const std::string& speechText,
+                                      int lineID) {
+    OnStartSpeech.Invoke(speakingCharacter, speechText, lineID);
+    OnStartSpeech_Alt.Invoke(speech);
+}
+
+void EventManager::Call_OnStopSpeech(Speech* speech, Char* speakingCharacter) {
+    OnStopSpeech.Invoke(speakingCharacter);
+    OnStopSpeech_Alt.Invoke(speech);
+}
+
+void EventManager::Call_OnStartSpeechScroll(Speech* speech, Char* speakingCharacter,
+                                            const std::string& speechText, int lineID) {
+    OnStartSpeechScroll.Invoke(speakingCharacter, speechText, lineID);
+    OnStartSpeechScroll_Alt.Invoke(speech);
+}
+
+void EventManager::Call_OnEndSpeechScroll(Speech* speech, Char* speakingCharacter,
+                                          const std::string& speechText, int lineID) {
+    OnEndSpeechScroll.Invoke(speakingCharacter, speechText, lineID);
+    OnEndSpeechScroll_Alt.Invoke(speech);
+}
+
+void EventManager::Call_OnCompleteSpeechScroll(Speech* speech, Char* speakingCharacter,
+                                               const std::string& speechText, int lineID) {
+    OnCompleteSpeechScroll.Invoke(speakingCharacter, speechText, lineID);
+    OnCompleteSpeechScroll_Alt.Invoke(speech);
+}
+
+void EventManager::Call_OnSpeechToken(Speech* speech, const std::string& tokenKey,
+                                      const std::string& tokenValue) {
+    if (OnSpeechToken.HasListeners()) {
+        SpeechFacts facts = speech ? AskLink(Links().describeSpeech, SpeechFacts{}, speech) : SpeechFacts{};
+        OnSpeechToken.Invoke(facts.speaker, facts.lineID, tokenKey, tokenValue);
+    }
+    OnSpeechToken_Alt.Invoke(speech, tokenKey, tokenValue);
+}
+
+std::string EventManager::Call_OnRequestSpeechTokenReplacement(Speech* speech, const std::string& tokenKey,
+                                                               const std::string& tokenValue) {
+    std::string result;
+    OnRequestSpeechTokenReplacement.InvokeForResult(result, speech, tokenKey, tokenValue);
+    return result;
+}
+
+std::string EventManager::Call_OnRequestTextTokenReplacement(const std::string& tokenKey,
+                                                             const std::string& tokenValue) {
+    std::string result;
+    OnRequestTextTokenReplacement.InvokeForResult(result, tokenKey, tokenValue);
+    return result;
+}
+
+// ---- Conversations ----
+
+void EventManager::Call_OnStartConversation(Conversation* conversation) {
+    if (conversation) OnStartConversation.Invoke(conversation);
+}
+
+void EventManager::Call_OnEndConversation(Conversation* conversation) {
+    if (conversation) OnEndConversation.Invoke(conversation);
+}
+
+// ---- Hotspots, triggers and teleports ----
+
+void EventManager::Call_OnChangeHotspot(Hotspot* hotspot, bool wasSelected) {
+    if (!hotspot) return;
+    if (wasSelected)
+        OnHotspotSelect.Invoke(hotspot);
+    else
+        OnHotspotDeselect.Invoke(hotspot);
+}
+
+void EventManager::Call_OnTurnHotspot(Hotspot* hotspot, bool isOn) {
+    if (!hotspot) return;
+    if (isOn)
+        OnHotspotTurnOn.Invoke(hotspot);
+    else
+        OnHotspotTurnOff.Invoke(hotspot);
+}
+
+void EventManager::Call_OnInteractHotspot(Hotspot* hotspot, Button* button) {
+    if (hotspot) OnHotspotInteract.Invoke(hotspot, button);
+}
+
+void EventManager::Call_OnDoubleClickHotspot(Hotspot* hotspot, Button* button) {
+    if (hotspot) OnDoubleClickHotspot.Invoke(hotspot, button);
+}
+
+void EventManager::Call_OnHotspotReach(Hotspot* hotspot, Button* button) {
+    if (hotspot) OnHotspotReach.Invoke(hotspot, button);
+}
+
+void EventManager::Call_OnHotspotStopMovingTo(Hotspot* hotspot) {
+    if (hotspot) OnHotspotStopMovingTo.Invoke(hotspot);
+}
+
+void EventManager::Call_OnHotspotSetInteractionState(Hotspot* hotspot, Button* button, bool isOn) {
+    if (hotspot && button) OnHotspotSetInteractionState.Invoke(hotspot, button, isOn);
+}
+
+std::optional<std::vector<Hotspot*>> EventManager::Call_OnModifyHotspotDetectorCollection(
+    DetectHotspots* hotspotDetector, std::optional<std::vector<Hotspot*>> hotspots) {
+    if (!hotspots) return std::nullopt;
+    std::vector<Hotspot*> result = *hotspots;
+    OnModifyHotspotDetectorCollection.InvokeForResult(result, hotspotDetector, *hotspots);
+    return result;
+}
+
+void EventManager::Call_OnRegisterHotspot(Hotspot* hotspot, bool wasRegistered) {
+    if (wasRegistered)
+        OnRegisterHotspot.Invoke(hotspot);
+    else
+        OnUnregisterHotspot.Invoke(hotspot);
+}
+
+void EventManager::Call_OnRunTrigger(FW_Trigger* trigger, engine::Object* collidingObject) {
+    if (trigger) OnRunTrigger.Invoke(trigger, collidingObject);
+}
+
+void EventManager::Call_OnTeleport(engine::Object* gameObject) {
+    if (gameObject) OnTeleport.Invoke(gameObject);
+}
+
+// ---- Menus and cursor ----
+
+void EventManager::Call_OnMenuElementChangeVisibility(MenuElement* _element) {
+    Call_OnMenuElementChangeVisibility(_element, AskLink(Links().menuElementIsVisible, false, _element));
+}
+
+void EventManager::Call_OnMenuElementChangeVisibility(MenuElement* _element, bool isVisible) {
+    if (isVisible)
+        OnMenuElementShow.Invoke(_element);
+    else
+        OnMenuElementHide.Invoke(_element);
+}
+
+void EventManager::Call_OnEnableInteractionMenus(Hotspot* hotspot, InvInstance* invInstance) {
+    if (!OnEnableInteractionMenus.HasListeners()) return;
+    InvInstanceFacts facts = Describe(invInstance);
+    OnEnableInteractionMenus.Invoke(hotspot, facts.IsValid() ? facts.invItem : nullptr);
+}
+
+void EventManager::Call_OnModifyJournalPage(MenuJournal* journal, JournalPage* page, int index,
+                                            bool wasAdded) {
+    if (wasAdded)
+        OnJournalPageAdd.Invoke(journal, page, index);
+    else
+        OnJournalPageRemove.Invoke(journal, page, index);
+}
+
+std::string EventManager::Call_OnRequestMenuElementHotspotLabel(Menu* _menu, MenuElement* _element, int _slot,
+                                                                int _language) {
+    std::string result;
+    OnRequestMenuElementHotspotLabel.InvokeForResult(result, _menu, _element, _slot, _language);
+    return result;
+}
+
+// ---- Saving, loading and profiles ----
+
+void EventManager::Call_OnSave(FileAccessState fileAccessState, int saveID, SaveFile* saveFile) {
+    switch (fileAccessState) {
+        case FileAccessState::Before:
+            OnBeforeSaving.Invoke(saveID);
+            break;
+        case FileAccessState::After:
+            OnFinishSaving.Invoke(saveFile);
+            break;
+        case FileAccessState::Fail:
+            OnFailSaving.Invoke(saveID);
+            break;
+    }
+}
+
+void EventManager::Call_OnLoad(FileAccessState fileAccessState, int saveID, SaveFile* saveFile) {
+    switch (fileAccessState) {
+        case FileAccessState::Before:
+            OnBeforeLoading.Invoke(saveFile);
+            break;
+        case FileAccessState::After:
+            OnFinishLoading.Invoke();
+            break;
+        case FileAccessState::Fail:
+            OnFailLoading.Invoke(saveID);
+            break;
+    }
+}
+
+void EventManager::Call_OnImport(FileAccessState fileAccessState) {
+    switch (fileAccessState) {
+        case FileAccessState::Before:
+            OnBeforeImporting.Invoke();
+            break;
+        case FileAccessState::After:
+            OnFinishImporting.Invoke();
+            break;
+        case FileAccessState::Fail:
+            OnFailImporting.Invoke();
+            break;
+    }
+}
+
+// ---- Player and characters ----
+
+void EventManager::Call_OnSetPlayer(Player* player) {
+    if (player) OnSetPlayer.Invoke(player);
+}
+
+void EventManager::Call_OnPlayerSpawn(Player* player) {
+    if (player) OnPlayerSpawn.Invoke(player);
+}
+
+void EventManager::Call_OnPlayerRemove(Player* player) {
+    if (player) OnPlayerRemove.Invoke(player);
+}
+
+void EventManager::Call_OnCharacterTimeline(Char* character, engine::Component* director, int trackIndex,
+                                            bool isEntering) {
+    if (!character) return;
+    if (isEntering)
+        OnCharacterEnterTimeline.Invoke(character, director, trackIndex);
+    else
+        OnCharacterExitTimeline.Invoke(character, director, trackIndex);
+}
+
+void EventManager::Call_OnOccupyPlayerStart(Player* player, PlayerStart* playerStart) {
+    if (player) OnOccupyPlayerStart.Invoke(player, playerStart);
+}
+
+// ---- Inventory, containers and crafting ----
+
+void EventManager::Call_OnChangeInventory(InvCollection* invCollection, InvInstance* invInstance,
+                                          InventoryEventType inventoryEventType, int amountOverride) {
+    if (!invInstance) return;
+    InvInstanceFacts facts = Describe(invInstance);
+
+    InvCollection* collection = invCollection ? invCollection : facts.source;
+    bool isPlayerInventory = false;
+    Container* container = nullptr;
+    if (collection) {
+        isPlayerInventory = AskLink(Links().isPlayerInventory, false, collection);
+        if (!isPlayerInventory) container = facts.sourceContainer;
+    }
+    int amount = amountOverride < 0 ? facts.count : amountOverride;
+
+    switch (inventoryEventType) {
+        case InventoryEventType::Add:
+            if (isPlayerInventory)
+                OnInventoryAdd.Invoke(facts.invItem, amount);
+            else if (container)
+                OnContainerAdd.Invoke(container, invInstance);
+            if (collection) OnInventoryAdd_Alt.Invoke(collection, invInstance, amount);
+            break;
+        case InventoryEventType::Remove:
+            if (isPlayerInventory)
+                OnInventoryRemove.Invoke(facts.invItem, amount);
+            else if (container)
+                OnContainerRemove.Invoke(container, invInstance);
+            if (collection) OnInventoryRemove_Alt.Invoke(collection, invInstance, amount);
+            break;
+        case InventoryEventType::Select:
+            OnInventorySelect.Invoke(facts.invItem);
+            if (collection) OnInventorySelect_Alt.Invoke(collection, invInstance);
+            break;
+        case InventoryEventType::Deselect:
+            OnInventoryDeselect.Invoke(facts.invItem);
+            // Raised even without a collection, which is then none.
+            OnInventoryDeselect_Alt.Invoke(collection, invInstance);
+            break;
+    }
+}
+
+void EventManager::Call_OnUseContainerFail(Container* container, InvInstance* invInstance) {
+    if (!container || !Describe(invInstance).IsValid()) return;
+    OnContainerRemoveFail.Invoke(container, invInstance);
+}
+
+void EventManager::Call_OnUseInventory(InvInstance* invInstance, int iconID) {
+    InvInstanceFacts facts = Describe(invInstance);
+    if (!facts.IsValid()) return;
+    OnInventoryInteract.Invoke(facts.invItem, iconID);
+    OnInventoryInteract_Alt.Invoke(invInstance, iconID);
+}
+
+void EventManager::Call_OnCombineInventory(InvInstance* invInstanceA, InvInstance* invInstanceB) {
+    InvInstanceFacts a = Describe(invInstanceA);
+    InvInstanceFacts b = Describe(invInstanceB);
+    if (!a.IsValid() || !b.IsValid()) return;
+    OnInventoryCombine.Invoke(a.invItem, b.invItem);
+    OnInventoryCombine_Alt.Invoke(invInstanceA, invInstanceB);
+}
+
+void EventManager::Call_OnInventoryHighlight(InvInstance* invInstance, HighlightType highlightType) {
+    InvInstanceFacts facts = Describe(invInstance);
+    if (!facts.IsValid()) return;
+    OnInventoryHighlight.Invoke(facts.invItem, highlightType);
+    OnInventoryHighlight_Alt.Invoke(invInstance, highlightType);
+}
+
+// ---- Cameras ----
+
+void EventManager::Call_OnSwitchCamera(_Camera* fromCamera, _Camera* toCamera, float transitionTime) {
+    if (toCamera) OnSwitchCamera.Invoke(fromCamera, toCamera, transitionTime);
+}
+
+// ---- Documents and objectives ----
+
+void EventManager::Call_OnHandleDocument(Document* document, bool isOpening) {
+    if (isOpening)
+        OnOpenDocument.Invoke(document);
+    else
+        OnCloseDocument.Invoke(document);
+}
+
+void EventManager::Call_OnObjectiveUpdate(ObjectiveInstance* objectiveInstance) {
+    if (!objectiveInstance || !OnObjectiveUpdate.HasListeners()) return;
+    auto facts = AskLink(Links().describeObjectiveInstance, ObjectiveInstanceFacts{}, objectiveInstance);
+    OnObjectiveUpdate.Invoke(facts.objective, facts.state);
+}
+
+void EventManager::Call_OnObjectiveSelect(ObjectiveInstance* objectiveInstance) {
+    if (!objectiveInstance || !OnObjectiveSelect.HasListeners()) return;
+    auto facts = AskLink(Links().describeObjectiveInstance, ObjectiveInstanceFacts{}, objectiveInstance);
+    OnObjectiveSelect.Invoke(facts.objective, facts.state);
+}
+
+// ---- Audio ----
+
+void EventManager::Call_OnPlaySoundtrack(int trackID, bool isMusic, bool loop, float fadeTime,
+                                         int startingSample) {
+    if (!(fadeTime >= 0.0f)) fadeTime = 0.0f;  // NaN as well
+    if (isMusic)
+        OnPlayMusic.Invoke(trackID, loop, fadeTime, startingSample);
+    else
+        OnPlayAmbience.Invoke(trackID, loop, fadeTime, startingSample);
+}
+
+void EventManager::Call_OnStopSoundtrack(bool isMusic, float fadeTime) {
+    if (!(fadeTime >= 0.0f)) fadeTime = 0.0f;  // NaN as well
+    if (isMusic)
+        OnStopMusic.Invoke(fadeTime);
+    else
+        OnStopAmbience.Invoke(fadeTime);
+}
+
+// ---- Quick-time events ----
+
+void EventManager::Call_OnQTEEnd(QTEType qteType, bool wasWon) {
+    if (wasWon)
+        OnQTEWin.Invoke(qteType);
+    else
+        OnQTELose.Invoke(qteType);
+}
+
+}  // namespace fw

@@ -1,0 +1,482 @@
+#include "fw/core/kick_starter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "fw/content/class_registry.h"
+#include "fw/core/core_links.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
+#include "fw/core/multi_scene_checker.h"
+#include "fw/core/resource.h"
+#include "fw/core/state_handler.h"
+#include "fw/core/string_hash.h"
+
+namespace fw {
+
+namespace {
+
+engine::World& World() {
+    return engine::World::Instance();
+}
+
+template <class M>
+const M* ManagerFromReferences(std::shared_ptr<const M>& cache, const AssetRef<M> References::*field) {
+    if (cache) return cache.get();
+    const References* references = Resource::referencesAsset();
+    if (!references) return nullptr;
+    const AssetRef<M>& ref = references->*field;
+    if (!ref) return nullptr;
+    cache = ref.shared();
+    return cache.get();
+}
+
+// The persistent components, in the order they are added when the object is made from scratch.
+constexpr std::string_view kPersistentComponents[] = {
+    "Options",          "RuntimeInventory", "RuntimeVariables", "StateHandler",     "SceneChanger",
+    "SaveSystem",       "LevelStorage",     "PlayerMenus",      "RuntimeLanguages", "ActionListAssetManager",
+    "RuntimeDocuments", "RuntimeObjectives"};
+
+std::string NameOf(const ComponentRef<Player>& player) {
+    engine::Object* o = player.object();
+    return o ? o->name() : std::string();
+}
+
+std::string SceneNameOf(const ComponentRef<Player>& player) {
+    engine::Object* o = player.object();
+    engine::Scene* scene = o ? o->scene() : nullptr;
+    return scene ? scene->name() : std::string();
+}
+
+std::vector<ComponentRef<Player>> FindPlayers() {
+    const auto& find = Links().findPlayers;
+    return find ? find() : std::vector<ComponentRef<Player>>{};
+}
+
+int PlayerID(Player* player) {
+    return AskLink(Links().getPlayerID, 0, player);
+}
+
+}  // namespace
+
+// ---- Managers ----
+
+const SceneManager* KickStarter::sceneManager() {
+    return ManagerFromReferences(sceneManager_, &References::sceneManager);
+}
+const SettingsManager* KickStarter::settingsManager() {
+    return ManagerFromReferences(settingsManager_, &References::settingsManager);
+}
+const ActionsManager* KickStarter::actionsManager() {
+    return ManagerFromReferences(actionsManager_, &References::actionsManager);
+}
+const VariablesManager* KickStarter::variablesManager() {
+    return ManagerFromReferences(variablesManager_, &References::variablesManager);
+}
+const InventoryManager* KickStarter::inventoryManager() {
+    return ManagerFromReferences(inventoryManager_, &References::inventoryManager);
+}
+const SpeechManager* KickStarter::speechManager() {
+    return ManagerFromReferences(speechManager_, &References::speechManager);
+}
+const CursorManager* KickStarter::cursorManager() {
+    return ManagerFromReferences(cursorManager_, &References::cursorManager);
+}
+const MenuManager* KickStarter::menuManager() {
+    return ManagerFromReferences(menuManager_, &References::menuManager);
+}
+
+// ---- Core components ----
+
+StateHandler* KickStarter::stateHandler() {
+    return FromPersistentEngine(stateHandler_);
+}
+EventManager* KickStarter::eventManager() {
+    return FromGameEngine(eventManager_);
+}
+KickStarter* KickStarter::kickStarter() {
+    return FromGameEngine(kickStarter_);
+}
+
+Music* KickStarter::music() {
+    StateHandler* handler = stateHandler();
+    return handler ? handler->GetMusicEngine() : nullptr;
+}
+
+// ---- Cameras ----
+
+MainCamera* KickStarter::mainCamera() {
+    if (MainCamera* cached = mainCamera_.get()) return cached;
+    if (const auto& find = Links().findMainCamera) {
+        ComponentRef<MainCamera> found = find();
+        if (found) mainCamera_ = found;
+    }
+    return mainCamera_.get();
+}
+
+void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
+    if (value) mainCamera_ = value;
+}
+
+namespace {
+
+ComponentRef<engine::Camera> CurrentEngineCamera() {
+    const auto& current = Links().currentEngineCamera;
+    return current ? current() : ComponentRef<engine::Camera>();
+}
+
+}  // namespace
+
+engine::Camera* KickStarter::CameraMain() {
+    const SettingsManager* settings = settingsManager();
+    if (settings && settings->cacheCameraMain) {
+        if (!cameraMain_) {
+            cameraMain_ = CurrentEngineCamera();
+            cameraMainTransform_.Reset();
+        }
+        return cameraMain_.get();
+    }
+    return CurrentEngineCamera().get();
+}
+
+void KickStarter::SetCameraMain(ComponentRef<engine::Camera> value) {
+    if (value) cameraMain_ = value;
+}
+
+engine::Transform* KickStarter::CameraMainTransform() {
+    if (!cameraMainTransform_) {
+        const SettingsManager* settings = settingsManager();
+        ComponentRef<engine::Camera> camera;
+        if (settings && settings->cacheCameraMain) {
+            CameraMain();
+            camera = cameraMain_;
+        } else {
+            camera = CurrentEngineCamera();
+        }
+        cameraMainTransform_ = camera.object();
+    }
+    engine::Object* o = cameraMainTransform_.get();
+    return o ? &o->transform() : nullptr;
+}
+
+// ---- Start-up ----
+
+void KickStarter::SetGameEngine(engine::Object* gameEngine) {
+    if (gameEngine) {
+        gameEngine_ = gameEngine;
+        return;
+    }
+    if (gameEngine_) return;
+    if (KickStarter* found = World().FindObjectOfType<KickStarter>()) gameEngine_ = found->object();
+}
+
+bool KickStarter::SetPersistentEngine() {
+    if (!persistentEngine_) {
+        if (StateHandler* existing = World().FindObjectOfType<StateHandler>()) {
+            persistentEngine_ = existing->object();
+        } else {
+            const SettingsManager* settings = settingsManager();
+            engine::Object* made = nullptr;
+            if (!settings || settings->spawnPersistentEngineTemplate) {
+                if (const auto& copyTemplate = Resource::persistentEngineTemplate()) made = copyTemplate();
+                if (made)
+                    made->SetName(std::string(Resource::persistentEngine));
+                else
+                    FWDebug::LogWarning(
+                        "Cannot locate the PersistentEngine template - the PersistentEngine object will be "
+                        "generated from scratch.");
+            }
+            if (!made) {
+                made = World().CreateObject(std::string(Resource::persistentEngine));
+                // Built as one batch, so every component exists before any of them wakes.
+                World().BeginConstruction();
+                for (std::string_view name : kPersistentComponents) {
+                    if (name == "StateHandler") {
+                        stateHandler_ = ComponentRef<StateHandler>::Of(made->AddComponent<StateHandler>());
+                    } else if (auto component =
+                                   ClassRegistry::Global().CreateByName<engine::Component>(name)) {
+                        made->AddComponent(std::move(component));
+                    }
+                }
+                World().EndConstruction();
+            }
+            persistentEngine_ = made;
+            if (StateHandler* handler = stateHandler())
+                handler->Initialise(true);
+            else
+                FWDebug::LogError(
+                    "The PersistentEngine object has no StateHandler component, so Fablewick cannot run.",
+                    made);
+            return true;
+        }
+    }
+    if (StateHandler* handler = stateHandler()) handler->RegisterInitialConstantIDs();
+    return true;
+}
+
+int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, int buildIndex) {
+    std::int64_t offset;
+    if (byName)
+        offset = static_cast<std::int64_t>(StableHash32(sceneName) % 2147483646u);
+    else
+        offset = std::max(buildIndex, 0);
+    std::int64_t id = -2 - offset;
+    return static_cast<int>(std::max<std::int64_t>(id, static_cast<std::int64_t>(INT_MIN) + 1));
+}
+
+void KickStarter::PreparePlayer() {
+    const CoreLinks& links = Links();
+    const SettingsManager* settings = settingsManager();
+
+    RunLink(links.spawnAllPlayers);
+    std::vector<ComponentRef<Player>> players = FindPlayers();
+
+    if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
+        for (const auto& p : players) {
+            if (!p || PlayerID(p.get()) >= 0) continue;
+            FWDebug::LogWarning(
+                "Local Player " + NameOf(p) + " found in scene " + SceneNameOf(p) +
+                    ". This is not allowed when Player Switching is enabled - in this mode, Players "
+                    "can only be spawned in.",
+                p.object());
+        }
+        RunLink(links.spawnCurrentPlayerTemplate);
+    } else if (settings && settings->playerSwitching == PlayerSwitching::DoNotAllow) {
+        for (const auto& p : players) {
+            if (!p || PlayerID(p.get()) != -1) continue;
+            engine::Scene* scene = p.object()->scene();
+            if (!scene) scene = World().activeScene();
+            bool byName = settings->referenceScenesInSave == ChooseSceneBy::Name;
+            int id = SceneSpecificPlayerID(byName, scene ? scene->name() : std::string_view(),
+                                           scene ? scene->buildIndex() : -1);
+            RunLink(links.setPlayerID, p.get(), id);
+            SetPlayer(p);
+            return;
+        }
+        for (const auto& p : players) {
+            if (!p || PlayerID(p.get()) != 0) continue;
+            SetPlayer(p);
+            return;
+        }
+        if (!AskLink(links.defaultPlayerName, std::string()).empty() && links.spawnDefaultPlayer)
+            SetPlayer(links.spawnDefaultPlayer());
+    }
+
+    if (!player() && settings && settings->movementMethod != MovementMethod::None)
+        FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
+
+    if (Player* p = player()) RunLink(links.playerEndPathAndHalt, p);
+    RunLink(links.spawnFollowingPlayers);
+}
+
+void KickStarter::SetPlayer(ComponentRef<Player> value) {
+    if (value.get() == player_.get()) return;
+
+    // The previous player stops surviving scene changes.
+    if (engine::Object* old = player_.object()) {
+        engine::Object& root = old->transform().root()->object();
+        if (engine::Scene* scene = World().activeScene(); scene && root.scene() != scene)
+            World().MoveObjectToScene(&root, scene);
+    }
+
+    player_ = value;
+    Player* p = player_.get();
+    if (!p) return;
+
+    const CoreLinks& links = Links();
+    const SettingsManager* settings = settingsManager();
+    const int id = PlayerID(p);
+    const bool isLocal = id < -1;
+
+    if (!isLocal) {
+        if (settings && settings->playerSwitching == PlayerSwitching::Allow)
+            RunLink(links.loadPlayerOnSwitch, p);
+        World().DontDestroyOnLoad(player_.object());
+    } else {
+        for (const auto& other : FindPlayers())
+            if (other && other.get() != p) RunLink(links.removePlayerFromScene, other.get());
+        std::string defaultName = AskLink(links.defaultPlayerName, std::string());
+        if (settings && !defaultName.empty()) {
+            engine::Scene* scene = World().activeScene();
+            FWDebug::Log("Local player " + NameOf(player_) + " found - this will override the default, " +
+                             defaultName + ", for the duration of scene " +
+                             (scene ? scene->name() : std::string()),
+                         player_.object());
+        }
+    }
+
+    if (StateHandler* handler = stateHandler()) {
+        handler->IgnoreNavMeshCollisions();
+        handler->UpdateAllMaxVolumes();
+        if (links.cameraResetTarget)
+            handler->Cameras().ForEach([&](_Camera* c) { links.cameraResetTarget(c); });
+    }
+    RunLink(links.saveSystemSetCurrentPlayerID, id);
+    // The player may have been replaced or destroyed by the work above.
+    if (EventManager* events = eventManager(); events && player_.get() == p) events->Call_OnSetPlayer(p);
+}
+
+void KickStarter::ClearVariables() {
+    player_.Reset();
+    mainCamera_.Reset();
+    persistentEngine_.Reset();
+    gameEngine_.Reset();
+
+    sceneManager_.reset();
+    settingsManager_.reset();
+    actionsManager_.reset();
+    variablesManager_.reset();
+    inventoryManager_.reset();
+    speechManager_.reset();
+    cursorManager_.reset();
+    menuManager_.reset();
+
+    options_.Reset();
+    runtimeInventory_.Reset();
+    runtimeVariables_.Reset();
+    stateHandler_.Reset();
+    sceneChanger_.Reset();
+    saveSystem_.Reset();
+    levelStorage_.Reset();
+    playerMenus_.Reset();
+    runtimeLanguages_.Reset();
+    actionListAssetManager_.Reset();
+    runtimeDocuments_.Reset();
+    runtimeObjectives_.Reset();
+
+    menuSystem_.Reset();
+    dialog_.Reset();
+    playerInput_.Reset();
+    playerInteraction_.Reset();
+    playerMovement_.Reset();
+    playerCursor_.Reset();
+    playerQTE_.Reset();
+    sceneSettings_.Reset();
+    navigationManager_.Reset();
+    actionListManager_.Reset();
+    localVariables_.Reset();
+    menuPreview_.Reset();
+    eventManager_.Reset();
+    kickStarter_.Reset();
+}
+
+bool KickStarter::TestManagerPresence() {
+    const References* references = Resource::referencesAsset();
+    if (!references) {
+        FWDebug::LogError("No References object found. Please set one using the main Fablewick window");
+        return false;
+    }
+    struct Slot {
+        const char* name;
+        bool assigned;
+    };
+    const Slot slots[] = {
+        {"Scene", static_cast<bool>(references->sceneManager)},
+        {"Settings", static_cast<bool>(references->settingsManager)},
+        {"Actions", static_cast<bool>(references->actionsManager)},
+        {"Variables", static_cast<bool>(references->variablesManager)},
+        {"Inventory", static_cast<bool>(references->inventoryManager)},
+        {"Speech", static_cast<bool>(references->speechManager)},
+        {"Cursor", static_cast<bool>(references->cursorManager)},
+        {"Menu", static_cast<bool>(references->menuManager)},
+    };
+    std::string missing;
+    for (const Slot& slot : slots) {
+        if (slot.assigned) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += slot.name;
+    }
+    if (missing.empty()) return true;
+    FWDebug::LogError("Unassigned FW Manager(s): " + missing +
+                      " - all Managers must be assigned in the FW Game Editor window for FW to initialise");
+    return false;
+}
+
+void KickStarter::Initialise() {
+    const SettingsManager* settings = settingsManager();
+    if (settings && settings->IsInLoadingScene()) {
+        FWDebug::Log("Bypassing regular FW startup because the current scene is the 'Loading' scene.");
+        return;
+    }
+
+    ClearVariables();
+    SetGameEngine(object());
+    SetPersistentEngine();
+    PreparePlayer();
+
+    const CoreLinks& links = Links();
+    if (MainCamera* camera = mainCamera())
+        RunLink(links.mainCameraOnInitGameEngine, camera);
+    else
+        FWDebug::LogWarning(
+            "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.");
+
+    RunLink(links.playerInputOnInitGameEngine);
+    RunLink(links.localVariablesOnInitGameEngine);
+    RunLink(links.sceneSettingsOnInitGameEngine);
+}
+
+void KickStarter::Awake() {
+    if (!object()->GetComponent<MultiSceneChecker>())
+        FWDebug::LogError(
+            "A 'MultiSceneChecker' component must be attached to the GameEngine object - please re-import "
+            "Fablewick.",
+            object());
+}
+
+void KickStarter::TurnOnFW() {
+    StateHandler* handler = stateHandler();
+    if (!handler) {
+        FWDebug::LogWarning("Cannot turn FW on because the PersistentEngine and GameEngine are not present!");
+        return;
+    }
+    handler->SetFWState(true);
+    if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(true);
+    FWDebug::Log("Fablewick has been turned on.");
+}
+
+void KickStarter::TurnOffFW() {
+    StateHandler* handler = stateHandler();
+    if (!handler) {
+        FWDebug::LogWarning("Cannot turn FW off because it is not on!");
+        return;
+    }
+    if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(false);
+    handler->SetFWState(false);
+    FWDebug::Log("Fablewick has been turned off.");
+}
+
+void KickStarter::RestartGameCommon(bool rebuildMenus) {
+    const CoreLinks& links = Links();
+    RunLink(links.inventorySetNull);
+    RunLink(links.inventoryRemoveRecipes);
+
+    const SettingsManager* settings = settingsManager();
+    if (settings && settings->blackOutWhenInitialising)
+        if (MainCamera* camera = mainCamera()) RunLink(links.mainCameraSetOverlayFrames, camera, 6);
+
+    if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
+
+    RunLink(links.saveSystemClearAllData);
+    RunLink(links.levelStorageClearAllLevelData);
+
+    StateHandler* handler = stateHandler();
+    if (handler) handler->Initialise(rebuildMenus);
+    if (EventManager* events = eventManager()) events->Call_OnRestartGame();
+    if (handler) handler->CanGlobalOnStart();
+}
+
+void KickStarter::RestartGame(bool rebuildMenus, int newSceneIndex) {
+    RestartGameCommon(rebuildMenus);
+    RunLink(Links().changeSceneByIndex, newSceneIndex);
+}
+
+void KickStarter::RestartGame(bool rebuildMenus, const std::string& newSceneName) {
+    RestartGameCommon(rebuildMenus);
+    RunLink(Links().changeSceneByName, newSceneName);
+}
+
+}  // namespace fw

@@ -1,0 +1,286 @@
+// The service locator and each scene's start-up.
+//
+// Every class reaches the eight manager assets, the persistent components, the components of the
+// scene's game engine object, the player and the main camera through KickStarter's static lookups.
+// Lookups return null when the thing does not exist, and callers skip their work then. Caches count
+// only while their object is alive: a cache whose object was destroyed is looked up again. Manager
+// lookups never cache a null, so a manager that appears later is found.
+//
+// The lookups of components whose classes belong to other subsystems are templates that default to
+// that class, so `KickStarter::saveSystem()` is written as usual and compiled where SaveSystem is
+// known.
+//
+// As a component, KickStarter sits on each scene's game engine object (with MultiSceneChecker),
+// which calls Initialise when the scene starts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "fw/content/fields.h"
+#include "fw/core/component_ref.h"
+#include "fw/core/fw_types.h"
+#include "fw/core/references.h"
+
+namespace fw {
+
+class KickStarter : public engine::Component, public Authored {
+  public:
+    void VisitFields(FieldVisitor& /*v*/) override {}
+
+    // ---- Manager assets (from the References asset; a null is never cached) ----
+    static const SceneManager* sceneManager();
+    static const SettingsManager* settingsManager();
+    static const ActionsManager* actionsManager();
+    static const VariablesManager* variablesManager();
+    static const InventoryManager* inventoryManager();
+    static const SpeechManager* speechManager();
+    static const CursorManager* cursorManager();
+    static const MenuManager* menuManager();
+    static void SetSceneManager(std::shared_ptr<const SceneManager> m) { sceneManager_ = std::move(m); }
+    static void SetSettingsManager(std::shared_ptr<const SettingsManager> m) {
+        settingsManager_ = std::move(m);
+    }
+    static void SetActionsManager(std::shared_ptr<const ActionsManager> m) { actionsManager_ = std::move(m); }
+    static void SetVariablesManager(std::shared_ptr<const VariablesManager> m) {
+        variablesManager_ = std::move(m);
+    }
+    static void SetInventoryManager(std::shared_ptr<const InventoryManager> m) {
+        inventoryManager_ = std::move(m);
+    }
+    static void SetSpeechManager(std::shared_ptr<const SpeechManager> m) { speechManager_ = std::move(m); }
+    static void SetCursorManager(std::shared_ptr<const CursorManager> m) { cursorManager_ = std::move(m); }
+    static void SetMenuManager(std::shared_ptr<const MenuManager> m) { menuManager_ = std::move(m); }
+
+    // ---- Components on the persistent engine object ----
+    template <class T = Options>
+    static T* options() {
+        return FromPersistentEngine(options_);
+    }
+    template <class T = RuntimeInventory>
+    static T* runtimeInventory() {
+        return FromPersistentEngine(runtimeInventory_);
+    }
+    template <class T = RuntimeVariables>
+    static T* runtimeVariables() {
+        return FromPersistentEngine(runtimeVariables_);
+    }
+    static StateHandler* stateHandler();
+    template <class T = SceneChanger>
+    static T* sceneChanger() {
+        return FromPersistentEngine(sceneChanger_);
+    }
+    template <class T = SaveSystem>
+    static T* saveSystem() {
+        return FromPersistentEngine(saveSystem_);
+    }
+    template <class T = LevelStorage>
+    static T* levelStorage() {
+        return FromPersistentEngine(levelStorage_);
+    }
+    template <class T = PlayerMenus>
+    static T* playerMenus() {
+        return FromPersistentEngine(playerMenus_);
+    }
+    template <class T = RuntimeLanguages>
+    static T* runtimeLanguages() {
+        return FromPersistentEngine(runtimeLanguages_);
+    }
+    template <class T = ActionListAssetManager>
+    static T* actionListAssetManager() {
+        return FromPersistentEngine(actionListAssetManager_);
+    }
+    template <class T = RuntimeDocuments>
+    static T* runtimeDocuments() {
+        return FromPersistentEngine(runtimeDocuments_);
+    }
+    template <class T = RuntimeObjectives>
+    static T* runtimeObjectives() {
+        return FromPersistentEngine(runtimeObjectives_);
+    }
+
+    // ---- Components on the scene's game engine object ----
+    template <class T = MenuSystem>
+    static T* menuSystem() {
+        return FromGameEngine(menuSystem_);
+    }
+    template <class T = Dialog>
+    static T* dialog() {
+        return FromGameEngine(dialog_);
+    }
+    template <class T = PlayerInput>
+    static T* playerInput() {
+        return FromGameEngine(playerInput_);
+    }
+    template <class T = PlayerInteraction>
+    static T* playerInteraction() {
+        return FromGameEngine(playerInteraction_);
+    }
+    template <class T = PlayerMovement>
+    static T* playerMovement() {
+        return FromGameEngine(playerMovement_);
+    }
+    template <class T = PlayerCursor>
+    static T* playerCursor() {
+        return FromGameEngine(playerCursor_);
+    }
+    template <class T = PlayerQTE>
+    static T* playerQTE() {
+        return FromGameEngine(playerQTE_);
+    }
+    template <class T = SceneSettings>
+    static T* sceneSettings() {
+        return FromGameEngine(sceneSettings_);
+    }
+    template <class T = NavigationManager>
+    static T* navigationManager() {
+        return FromGameEngine(navigationManager_);
+    }
+    template <class T = ActionListManager>
+    static T* actionListManager() {
+        return FromGameEngine(actionListManager_);
+    }
+    template <class T = LocalVariables>
+    static T* localVariables() {
+        return FromGameEngine(localVariables_);
+    }
+    template <class T = MenuPreview>
+    static T* menuPreview() {
+        return FromGameEngine(menuPreview_);
+    }
+    static EventManager* eventManager();
+    static KickStarter* kickStarter();
+
+    // ---- Music ----
+    // The state handler's music engine, created when missing; null without a state handler.
+    static Music* music();
+
+    // ---- Player ----
+    static Player* player() { return player_.get(); }
+    // Makes `value` the player (see the .cpp for what that involves). Null is allowed.
+    static void SetPlayer(ComponentRef<Player> value);
+    template <class P>
+    requires std::is_base_of_v<engine::Component, P>
+    static void SetPlayer(P* value) { SetPlayer(ComponentRef<Player>::Of(value)); }
+
+    // ---- Cameras ----
+    // The cache, else the first MainCamera in the loaded scenes (cached only when found).
+    static MainCamera* mainCamera();
+    // Stores only a value that is not null.
+    static void SetMainCamera(ComponentRef<MainCamera> value);
+    // With the settings' cacheCameraMain: the cached engine camera, taking the engine's current main
+    // camera when the cache is empty. Without it: the engine's current main camera, uncached.
+    static engine::Camera* CameraMain();
+    static void SetCameraMain(ComponentRef<engine::Camera> value);
+    // The position node of CameraMain, cached on first use.
+    static engine::Transform* CameraMainTransform();
+
+    // ---- Engine objects ----
+    static engine::Object* persistentEngine() { return persistentEngine_.get(); }
+    static engine::Object* gameEngine() { return gameEngine_.get(); }
+
+    // ---- Start-up and control ----
+    // With an object, caches it as the game engine object; without one, and only if none is cached,
+    // finds the first KickStarter in the loaded scenes and caches its object.
+    static void SetGameEngine(engine::Object* gameEngine = nullptr);
+    // Makes sure the persistent engine object exists (found by its StateHandler, copied from the
+    // PersistentEngine template, or generated from scratch). Always true.
+    static bool SetPersistentEngine();
+    // Picks or spawns the player for this scene.
+    static void PreparePlayer();
+    // Empties every cache but CameraMain's, so that the next lookups find the starting scene's objects.
+    static void ClearVariables();
+    // Empties the cached scene manager only.
+    static void ClearManagerCache() { sceneManager_.reset(); }
+    // Checks the References asset and its eight managers, logging what is missing.
+    static bool TestManagerPresence();
+    static void TurnOnFW();
+    static void TurnOffFW();
+    static void RestartGame(bool rebuildMenus, int newSceneIndex);
+    static void RestartGame(bool rebuildMenus, const std::string& newSceneName);
+
+    // The ID given to a player placed in a scene (ID -1) when players cannot be switched: -2 minus
+    // the build index, or, when scenes are identified by name, -2 minus the scene name's stable
+    // 32-bit hash (StableHash32) reduced modulo 2147483646. Always in [INT_MIN + 1, -2], the same on
+    // every run and platform.
+    static int SceneSpecificPlayerID(bool byName, std::string_view sceneName, int buildIndex);
+
+    // The scene's start-up sequence (called by the MultiSceneChecker on the same object).
+    void Initialise();
+
+    void Awake() override;
+
+    // Lookup helpers behind the typed lookups above.
+    template <class T>
+    static T* FromPersistentEngine(ComponentRef<T>& cache) {
+        if (T* cached = cache.get()) return cached;
+        engine::Object* engineObject = persistentEngine_.get();
+        if (!engineObject) return nullptr;
+        T* found = engineObject->GetComponent<T>();
+        if (found) cache = ComponentRef<T>::Of(found);
+        return found;
+    }
+    template <class T>
+    static T* FromGameEngine(ComponentRef<T>& cache) {
+        if (T* cached = cache.get()) return cached;
+        SetGameEngine();
+        engine::Object* engineObject = gameEngine_.get();
+        if (!engineObject) return nullptr;
+        T* found = engineObject->GetComponent<T>();
+        if (found) cache = ComponentRef<T>::Of(found);
+        return found;
+    }
+
+  private:
+    static void RestartGameCommon(bool rebuildMenus);
+
+    static inline std::shared_ptr<const SceneManager> sceneManager_;
+    static inline std::shared_ptr<const SettingsManager> settingsManager_;
+    static inline std::shared_ptr<const ActionsManager> actionsManager_;
+    static inline std::shared_ptr<const VariablesManager> variablesManager_;
+    static inline std::shared_ptr<const InventoryManager> inventoryManager_;
+    static inline std::shared_ptr<const SpeechManager> speechManager_;
+    static inline std::shared_ptr<const CursorManager> cursorManager_;
+    static inline std::shared_ptr<const MenuManager> menuManager_;
+
+    static inline ComponentRef<Options> options_;
+    static inline ComponentRef<RuntimeInventory> runtimeInventory_;
+    static inline ComponentRef<RuntimeVariables> runtimeVariables_;
+    static inline ComponentRef<StateHandler> stateHandler_;
+    static inline ComponentRef<SceneChanger> sceneChanger_;
+    static inline ComponentRef<SaveSystem> saveSystem_;
+    static inline ComponentRef<LevelStorage> levelStorage_;
+    static inline ComponentRef<PlayerMenus> playerMenus_;
+    static inline ComponentRef<RuntimeLanguages> runtimeLanguages_;
+    static inline ComponentRef<ActionListAssetManager> actionListAssetManager_;
+    static inline ComponentRef<RuntimeDocuments> runtimeDocuments_;
+    static inline ComponentRef<RuntimeObjectives> runtimeObjectives_;
+
+    static inline ComponentRef<MenuSystem> menuSystem_;
+    static inline ComponentRef<Dialog> dialog_;
+    static inline ComponentRef<PlayerInput> playerInput_;
+    static inline ComponentRef<PlayerInteraction> playerInteraction_;
+    static inline ComponentRef<PlayerMovement> playerMovement_;
+    static inline ComponentRef<PlayerCursor> playerCursor_;
+    static inline ComponentRef<PlayerQTE> playerQTE_;
+    static inline ComponentRef<SceneSettings> sceneSettings_;
+    static inline ComponentRef<NavigationManager> navigationManager_;
+    static inline ComponentRef<ActionListManager> actionListManager_;
+    static inline ComponentRef<LocalVariables> localVariables_;
+    static inline ComponentRef<MenuPreview> menuPreview_;
+    static inline ComponentRef<EventManager> eventManager_;
+    static inline ComponentRef<KickStarter> kickStarter_;
+
+    static inline engine::Handle<engine::Object> persistentEngine_;
+    static inline engine::Handle<engine::Object> gameEngine_;
+    static inline ComponentRef<Player> player_;
+    static inline ComponentRef<MainCamera> mainCamera_;
+    static inline ComponentRef<engine::Camera> cameraMain_;
+    static inline engine::Handle<engine::Object> cameraMainTransform_;
+};
+
+}  // namespace fw

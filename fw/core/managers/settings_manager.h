@@ -1,0 +1,118 @@
+// The settings manager asset: the game-wide authored settings.
+//
+// This holds the settings that the engine core reads (start-up, the per-frame passes, logging and
+// the loading scene); each subsystem adds the fields it reads here, in the same one-line form.
+#pragma once
+
+#include <string>
+
+#include "fw/content/fields.h"
+
+namespace fw {
+
+// How scenes are identified in saved data and authored settings.
+enum class ChooseSceneBy { Number = 0, Name = 1 };
+FW_ENUM(ChooseSceneBy, Number, Name)
+
+enum class ShowDebugLogs { Always = 0, OnlyWarningsOrErrors = 1, Never = 2 };
+FW_ENUM(ShowDebugLogs, Always, OnlyWarningsOrErrors, Never)
+
+enum class PlayerSwitching { Allow = 0, DoNotAllow = 1 };
+FW_ENUM(PlayerSwitching, Allow, DoNotAllow)
+
+enum class MovementMethod {
+    PointAndClick = 0,
+    Direct = 1,
+    FirstPerson = 2,
+    Drag = 3,
+    None = 4,
+    StraightToCursor = 5
+};
+FW_ENUM(MovementMethod, PointAndClick, Direct, FirstPerson, Drag, None, StraightToCursor)
+
+enum class InputMethod { MouseAndKeyboard = 0, KeyboardOrController = 1, TouchScreen = 2 };
+FW_ENUM(InputMethod, MouseAndKeyboard, KeyboardOrController, TouchScreen)
+
+enum class FW_InteractionMethod {
+    ContextSensitive = 0,
+    ChooseInteractionThenHotspot = 1,
+    ChooseHotspotThenInteraction = 2,
+    CustomScript = 3
+};
+FW_ENUM(FW_InteractionMethod, ContextSensitive, ChooseInteractionThenHotspot, ChooseHotspotThenInteraction,
+        CustomScript)
+
+enum class HotspotDetection { MouseOver = 0, PlayerVicinity = 1, CustomScript = 2 };
+FW_ENUM(HotspotDetection, MouseOver, PlayerVicinity, CustomScript)
+
+enum class HotspotIconDisplay { Never = 0, Always = 1, OnlyWhenHighlighting = 2, OnlyWhenFlashing = 3 };
+FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashing)
+
+// Where hotspot icons are drawn.
+enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
+FW_ENUM(ScreenWorld, ScreenSpace, WorldSpace)
+
+struct SettingsManager {
+    // Logging
+    ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
+
+    // Start-up
+    bool spawnPersistentEngineTemplate = true;
+    bool blackOutWhenInitialising = true;
+    bool cacheCameraMain = false;
+
+    // Scenes
+    ChooseSceneBy referenceScenesInSave = ChooseSceneBy::Number;
+    bool useLoadingScreen = false;
+    ChooseSceneBy loadingSceneIs = ChooseSceneBy::Number;
+    std::string loadingSceneName;
+    int loadingScene = 0;
+
+    // Player
+    PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
+    bool shareInventory = false;
+    MovementMethod movementMethod = MovementMethod::PointAndClick;
+
+    // Interface
+    InputMethod inputMethod = InputMethod::MouseAndKeyboard;
+    FW_InteractionMethod interactionMethod = FW_InteractionMethod::ContextSensitive;
+    bool allowGameplayDuringConversations = false;
+
+    // Hotspots
+    HotspotDetection hotspotDetection = HotspotDetection::MouseOver;
+    bool hideUnhandledHotspots = false;
+    HotspotIconDisplay hotspotIconDisplay = HotspotIconDisplay::Never;
+    ScreenWorld hotspotDrawing = ScreenWorld::ScreenSpace;
+    bool placeDistantHotspotsOnSeparateLayer = true;
+    bool scaleHighlightWithMouseProximity = false;
+
+    // True when the loading screen is in use and the active scene is the authored loading scene (by
+    // build index or by name, as loadingSceneIs says).
+    bool IsInLoadingScene() const;
+
+    void VisitFields(FieldVisitor& v) {
+        v.Field("showDebugLogs", showDebugLogs);
+        v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
+        v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
+        v.Field("cacheCameraMain", cacheCameraMain);
+        v.Field("referenceScenesInSave", referenceScenesInSave);
+        v.Field("useLoadingScreen", useLoadingScreen);
+        v.Field("loadingSceneIs", loadingSceneIs);
+        v.Field("loadingSceneName", loadingSceneName);
+        v.Field("loadingScene", loadingScene);
+        v.Field("playerSwitching", playerSwitching);
+        v.Field("shareInventory", shareInventory);
+        v.Field("movementMethod", movementMethod);
+        v.Field("inputMethod", inputMethod);
+        v.Field("interactionMethod", interactionMethod);
+        v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+        v.Field("hotspotDetection", hotspotDetection);
+        v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
+        v.Field("hotspotIconDisplay", hotspotIconDisplay);
+        v.Field("hotspotDrawing", hotspotDrawing);
+        v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
+        v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+    }
+};
+
+}  // namespace fw

@@ -1,0 +1,258 @@
+// The state handler: the game state, the four per-frame passes, the system locks and the registries.
+//
+// It lives on the persistent engine object. The game state is derived on every read, from forced
+// modes, pause menus, the camera's overlay, the interaction's pre-interaction cutscene, running lists
+// that block gameplay and open conversations. The passes (frame, late frame, physics step, GUI) run
+// each subsystem's work in a fixed order, skipping what a lock switches off; they do nothing while
+// the framework is switched off or no kick-starter of the active scene is registered. Game-state
+// changes are announced once per late-frame pass and set the time scale and the audio pause.
+//
+// Scene components register here when enabled and unregister when disabled; passes walk the
+// registries tolerantly (see registry.h), so a component may register, unregister or be destroyed
+// by work done during a walk.
+#pragma once
+
+#include <type_traits>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/routine.h"
+#include "fw/content/fields.h"
+#include "fw/core/component_ref.h"
+#include "fw/core/core_links.h"
+#include "fw/core/event.h"
+#include "fw/core/event_types.h"
+#include "fw/core/fw_types.h"
+#include "fw/core/registry.h"
+
+namespace fw {
+
+class StateHandler : public engine::Component, public Authored {
+  public:
+    void VisitFields(FieldVisitor& /*v*/) override {}
+
+    // ---- Game state ----
+    GameState gameState() const;
+    // The state is Cutscene / Paused and the framework is on.
+    bool IsInCutscene() const;
+    bool IsPaused() const;
+    // Normal, or DialogOptions when the settings allow gameplay during conversations; never while off.
+    bool IsInGameplay() const;
+
+    bool EnforceCutsceneMode() const { return inScriptedCutscene; }
+    void SetEnforceCutsceneMode(bool on) { inScriptedCutscene = on; }
+    bool EnforcePauseMode() const { return inScriptedPause; }
+    void SetEnforcePauseMode(bool on) { inScriptedPause = on; }
+
+    void SetFWState(bool enabled) { isFWDisabled = !enabled; }
+    bool IsFWEnabled() const { return !isFWDisabled; }
+
+    // ---- System locks (true = the system works) ----
+    void SetCursorSystem(bool on) { cursorIsOff = !on; }
+    void SetInputSystem(bool on) { inputIsOff = !on; }
+    // Switching interaction off also deselects the interaction's hotspot at once.
+    void SetInteractionSystem(bool on);
+    // Switching draggables off also lets go of every held object.
+    void SetDraggableSystem(bool on);
+    void SetMenuSystem(bool on) { menuIsOff = !on; }
+    void SetMovementSystem(bool on) { movementIsOff = !on; }
+    void SetCameraSystem(bool on) { cameraIsOff = !on; }
+    void SetTriggerSystem(bool on) { triggerIsOff = !on; }
+    void SetPlayerSystem(bool on) { playerIsOff = !on; }
+
+    bool CanInteract() const { return !interactionIsOff; }
+    bool CanInteractWithDraggables() const { return !draggablesIsOff; }
+    bool AreTriggersDisabled() const { return triggerIsOff; }
+    bool AreCamerasDisabled() const { return cameraIsOff; }
+    bool MovementIsOff() const { return movementIsOff; }
+    bool CursorIsOff() const { return cursorIsOff; }
+    bool InputIsOff() const { return inputIsOff; }
+    bool MenuIsOff() const { return menuIsOff; }
+    bool PlayerIsOff() const { return playerIsOff; }
+
+    bool ApplicationIsInFocus() const { return applicationIsInFocus; }
+    bool ApplicationIsPaused() const { return applicationIsPaused; }
+
+    // ---- Start-up ----
+    // Called when the persistent engine object is created, and on restart.
+    void Initialise(bool rebuildMenus);
+    // Runs the settings' global on-start list once; true when it ran a list.
+    bool PlayGlobalOnStart();
+    // Lets the global on-start list run again (restart).
+    void CanGlobalOnStart() { runAtLeastOnce = false; }
+    void RegisterInitialConstantIDs();
+
+    void IgnoreNavMeshCollisions();
+    void UpdateAllMaxVolumes();
+
+    // The engines, created on first request; null when the audio subsystem cannot make one.
+    Music* GetMusicEngine();
+    Ambience* GetAmbienceEngine();
+
+    // Copies the locks (all but the draggable lock) into the main record, then lets the music and
+    // ambience engines (when they exist) and the objectives add theirs. `Record` is MainData; any
+    // type with the eight lock fields works for the locks alone.
+    template <class Record>
+    Record SaveMainData(Record mainData);
+    // Restores the eight locks, then the music and ambience engines (created when missing) and the
+    // global objectives.
+    template <class Record>
+    void LoadMainData(const Record& mainData);
+
+    // ---- Registries ----
+    template <class T>
+    requires std::is_base_of_v<engine::Component, T>
+    void Register(T* item) { Register(ComponentRef<T>::Of(item)); }
+    void Register(ComponentRef<ArrowPrompt> item) { arrowPrompts.Add(item); }
+    void Unregister(const ArrowPrompt* item) { arrowPrompts.Remove(item); }
+    void Register(ComponentRef<DragBase> item) { dragBases.Add(item); }
+    void Unregister(const DragBase* item) { dragBases.Remove(item); }
+    void Register(ComponentRef<Parallax2D> item) { parallax2Ds.Add(item); }
+    void Unregister(const Parallax2D* item) { parallax2Ds.Remove(item); }
+    // Raises OnRegisterHotspot / OnUnregisterHotspot when the set changes.
+    void Register(ComponentRef<Hotspot> item);
+    void Unregister(Hotspot* item);
+    void Register(ComponentRef<Highlight> item) { highlights.Add(item); }
+    void Unregister(const Highlight* item) { highlights.Remove(item); }
+    void Register(ComponentRef<FW_Trigger> item) { triggers.Add(item); }
+    void Unregister(const FW_Trigger* item) { triggers.Remove(item); }
+    void Register(ComponentRef<_Camera> item) { cameras.Add(item); }
+    void Unregister(const _Camera* item) { cameras.Remove(item); }
+    void Register(ComponentRef<Sound> item) { sounds.Add(item); }
+    void Unregister(const Sound* item) { sounds.Remove(item); }
+    void Register(ComponentRef<Char> item) { characters.Add(item); }
+    void Unregister(const Char* item) { characters.Remove(item); }
+    // A new follower adopts its sorting map and records its offset.
+    void Register(ComponentRef<FollowSortingMap> item);
+    void Unregister(const FollowSortingMap* item) { followSortingMaps.Remove(item); }
+    void Register(ComponentRef<NavMeshBase> item) { navMeshBases.Add(item); }
+    void Unregister(const NavMeshBase* item) { navMeshBases.Remove(item); }
+    void Register(ComponentRef<SortingMap> item) { sortingMaps.Add(item); }
+    void Unregister(const SortingMap* item) { sortingMaps.Remove(item); }
+    // A new background camera takes the viewport of the engine's main camera.
+    void Register(ComponentRef<BackgroundCamera> item);
+    void Unregister(const BackgroundCamera* item) { backgroundCameras.Remove(item); }
+    void Register(ComponentRef<BackgroundImage> item) { backgroundImages.Add(item); }
+    void Unregister(const BackgroundImage* item) { backgroundImages.Remove(item); }
+    void Register(ComponentRef<Container> item) { containers.Add(item); }
+    void Unregister(const Container* item) { containers.Remove(item); }
+    // Forwarded to the constant-ID registry.
+    void Register(ComponentRef<ConstantID> item);
+    void Unregister(ConstantID* item);
+    // Sets the active kick-starter; unregistering clears it only when it holds that one.
+    void Register(KickStarter* kickStarter);
+    void Unregister(KickStarter* kickStarter);
+
+    const Registry<Char>& Characters() const { return characters; }
+    const Registry<Sound>& Sounds() const { return sounds; }
+    const Registry<Hotspot>& Hotspots() const { return hotspots; }
+    const Registry<FollowSortingMap>& FollowSortingMaps() const { return followSortingMaps; }
+    const Registry<SortingMap>& SortingMaps() const { return sortingMaps; }
+    const Registry<BackgroundCamera>& BackgroundCameras() const { return backgroundCameras; }
+    const Registry<BackgroundImage>& BackgroundImages() const { return backgroundImages; }
+    const Registry<Container>& Containers() const { return containers; }
+    const Registry<_Camera>& Cameras() const { return cameras; }
+    KickStarter* ActiveKickStarter() const;
+
+    // ---- Passes (the engine calls them) ----
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void OnApplicationFocus(bool hasFocus) override { applicationIsInFocus = hasFocus; }
+    void OnApplicationPause(bool paused) override { applicationIsPaused = paused; }
+
+    // The state seen at the end of the last late-frame pass.
+    GameState previousUpdateState = GameState::Normal;
+    bool runAtLeastOnce = false;
+
+  private:
+    bool CanRun() const;
+    bool InLoadingScene() const;
+    void RaiseGameStateChangeIfAny();
+    void OnEnterGameStateListener(GameState gameState);
+    void OnInitialiseSceneListener();
+    void OnAddSubSceneListener();
+    void PauseNow();
+    engine::Routine PauseAfterOneFrame();
+    template <class T>
+    void ForEachCharacter(T&& update);
+
+    ComponentRef<Music> music;
+    ComponentRef<Ambience> ambience;
+    bool inScriptedCutscene = false;
+    bool inScriptedPause = false;
+    bool isFWDisabled = false;
+    bool cursorIsOff = false;
+    bool inputIsOff = false;
+    bool interactionIsOff = false;
+    bool draggablesIsOff = false;
+    bool menuIsOff = false;
+    bool movementIsOff = false;
+    bool cameraIsOff = false;
+    bool triggerIsOff = false;
+    bool playerIsOff = false;
+    bool applicationIsInFocus = true;
+    bool applicationIsPaused = false;
+    engine::Handle<engine::Component> activeKickStarter;
+
+    Registry<ArrowPrompt> arrowPrompts;
+    Registry<DragBase> dragBases;
+    Registry<Parallax2D> parallax2Ds;
+    Registry<Hotspot> hotspots;
+    Registry<Highlight> highlights;
+    Registry<FW_Trigger> triggers;
+    Registry<_Camera> cameras;
+    Registry<Sound> sounds;
+    Registry<Char> characters;
+    Registry<FollowSortingMap> followSortingMaps;
+    Registry<NavMeshBase> navMeshBases;
+    Registry<SortingMap> sortingMaps;
+    Registry<BackgroundCamera> backgroundCameras;
+    Registry<BackgroundImage> backgroundImages;
+    Registry<Container> containers;
+
+    engine::RoutineId delayedPause_ = 0;
+    Subscription onEnterGameState_;
+    Subscription onInitialiseScene_;
+    Subscription onAddSubScene_;
+};
+
+template <class Record>
+Record StateHandler::SaveMainData(Record mainData) {
+    mainData.cursorIsOff = cursorIsOff;
+    mainData.inputIsOff = inputIsOff;
+    mainData.interactionIsOff = interactionIsOff;
+    mainData.menuIsOff = menuIsOff;
+    mainData.movementIsOff = movementIsOff;
+    mainData.cameraIsOff = cameraIsOff;
+    mainData.triggerIsOff = triggerIsOff;
+    mainData.playerIsOff = playerIsOff;
+    if constexpr (std::is_same_v<Record, MainData>) {
+        if (Music* m = music.get()) RunLink(Links().musicSaveMainData, m, mainData);
+        if (Ambience* a = ambience.get()) RunLink(Links().ambienceSaveMainData, a, mainData);
+        RunLink(Links().objectivesSaveGlobalObjectives, mainData);
+    }
+    return mainData;
+}
+
+template <class Record>
+void StateHandler::LoadMainData(const Record& mainData) {
+    cursorIsOff = mainData.cursorIsOff;
+    inputIsOff = mainData.inputIsOff;
+    interactionIsOff = mainData.interactionIsOff;
+    menuIsOff = mainData.menuIsOff;
+    movementIsOff = mainData.movementIsOff;
+    cameraIsOff = mainData.cameraIsOff;
+    triggerIsOff = mainData.triggerIsOff;
+    playerIsOff = mainData.playerIsOff;
+    if constexpr (std::is_same_v<Record, MainData>) {
+        if (Music* m = GetMusicEngine()) RunLink(Links().musicLoadMainData, m, mainData);
+        if (Ambience* a = GetAmbienceEngine()) RunLink(Links().ambienceLoadMainData, a, mainData);
+        RunLink(Links().objectivesAssignGlobalObjectives, mainData);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,113 @@
+// Shared set-up for the engine core's tests: a clean world, no links, no References asset, and
+// helpers to build a game engine object and stand-ins for components of later subsystems.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/world.h"
+#include "fw/content/class_registry.h"
+#include "fw/core/component_ref.h"
+#include "fw/core/core_classes.h"
+#include "fw/core/core_links.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/multi_scene_checker.h"
+#include "fw/core/references.h"
+#include "fw/core/resource.h"
+#include "fw/core/state_handler.h"
+#include "log_capture.h"
+#include "world_fixture.h"
+
+namespace coretest {
+
+// A plain component standing in for a component of a subsystem the core only refers to.
+class Stub : public engine::Component {
+  public:
+    int id = 0;
+};
+
+// The core keeps pointers to such components without their class; tests hand it a stub under the
+// framework type's name and map it back in their links. The pointer is never dereferenced as T.
+template <class T>
+fw::ComponentRef<T> Ref(Stub* stub) {
+    return fw::ComponentRef<T>(reinterpret_cast<T*>(stub), stub);
+}
+template <class T>
+T* As(Stub* stub) {
+    return reinterpret_cast<T*>(stub);
+}
+template <class T>
+Stub* StubOf(T* opaque) {
+    return reinterpret_cast<Stub*>(opaque);
+}
+
+// References with all eight managers assigned; `settings` replaces the default settings asset.
+inline std::shared_ptr<fw::References> FullReferences(
+    std::shared_ptr<const fw::SettingsManager> settings = nullptr) {
+    auto refs = std::make_shared<fw::References>();
+    refs->sceneManager.Set("managers/scene.json", std::make_shared<fw::SceneManager>());
+    refs->settingsManager.Set("managers/settings.json",
+                              settings ? settings : std::make_shared<fw::SettingsManager>());
+    refs->actionsManager.Set("managers/actions.json", std::make_shared<fw::ActionsManager>());
+    refs->variablesManager.Set("managers/variables.json", std::make_shared<fw::VariablesManager>());
+    refs->inventoryManager.Set("managers/inventory.json", std::make_shared<fw::InventoryManager>());
+    refs->speechManager.Set("managers/speech.json", std::make_shared<fw::SpeechManager>());
+    refs->cursorManager.Set("managers/cursor.json", std::make_shared<fw::CursorManager>());
+    refs->menuManager.Set("managers/menu.json", std::make_shared<fw::MenuManager>());
+    return refs;
+}
+
+// Settings that do not look for a template or a player, so start-up stays quiet.
+inline std::shared_ptr<fw::SettingsManager> QuietSettings() {
+    auto s = std::make_shared<fw::SettingsManager>();
+    s->spawnPersistentEngineTemplate = false;
+    s->movementMethod = fw::MovementMethod::None;
+    return s;
+}
+
+class CoreTest : public fwtest::WorldTest {
+  protected:
+    void SetUp() override {
+        fwtest::WorldTest::SetUp();
+        Clean();
+        fw::RegisterCoreClasses();
+    }
+    void TearDown() override {
+        fwtest::WorldTest::TearDown();
+        Clean();
+    }
+    static void Clean() {
+        fw::Links() = {};
+        fw::Resource::Clear();
+        fw::KickStarter::ClearVariables();
+    }
+
+    // An object carrying the game engine components, built as one batch as a scene load would.
+    engine::Object* MakeGameEngine(bool withChecker = true, std::string name = "GameEngine") {
+        world().BeginConstruction();
+        engine::Object* o = world().CreateObject(std::move(name));
+        o->AddComponent<fw::KickStarter>();
+        if (withChecker) o->AddComponent<fw::MultiSceneChecker>();
+        o->AddComponent<fw::EventManager>();
+        world().EndConstruction();
+        return o;
+    }
+
+    // References installed and a game engine object started in the active scene.
+    fw::StateHandler* StartScene(std::shared_ptr<const fw::SettingsManager> settings = QuietSettings()) {
+        fw::Resource::SetReferences(FullReferences(std::move(settings)));
+        MakeGameEngine();
+        return fw::KickStarter::stateHandler();
+    }
+
+    Stub* MakeStub(const std::string& name, int id = 0) {
+        Stub* s = world().CreateObject(name)->AddComponent<Stub>();
+        s->id = id;
+        return s;
+    }
+};
+
+}  // namespace coretest

@@ -1,0 +1,477 @@
+// The service locator's lookups and caches, the start-up sequence and its messages, the player rules
+// and restarting.
+#include "fw/core/kick_starter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core_test_support.h"
+#include "fw/core/string_hash.h"
+
+using coretest::As;
+using coretest::Ref;
+using coretest::Stub;
+using coretest::StubOf;
+using fw::KickStarter;
+
+namespace {
+
+class KickStarterTest : public coretest::CoreTest {
+  protected:
+    // Players are stubs named "Player..." whose id is their ID.
+    void UsePlayerLinks() {
+        auto& l = fw::Links();
+        l.findPlayers = [this] {
+            std::vector<fw::ComponentRef<fw::Player>> out;
+            for (Stub* s : world().FindObjectsOfType<Stub>())
+                if (s->object()->name().rfind("Player", 0) == 0) out.push_back(Ref<fw::Player>(s));
+            return out;
+        };
+        l.getPlayerID = [](fw::Player* p) { return StubOf(p)->id; };
+        l.setPlayerID = [](fw::Player* p, int id) { StubOf(p)->id = id; };
+        l.removePlayerFromScene = [this](fw::Player* p) {
+            calls.push_back("remove " + StubOf(p)->object()->name());
+        };
+    }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(KickStarterTest, ManagerTestNamesWhatIsMissingInItsFixedOrder) {
+    {
+        fwtest::LogCapture log;
+        EXPECT_FALSE(KickStarter::TestManagerPresence());
+        EXPECT_TRUE(log.Contains("No References object found. Please set one using the main Fablewick window",
+                                 engine::LogLevel::Error));
+    }
+    struct Case {
+        std::function<void(fw::References&)> clear;
+        const char* list;
+    };
+    const Case cases[] = {
+        {[](fw::References& r) {
+             r.menuManager.Reset();
+             r.sceneManager.Reset();
+         },
+         "Scene, Menu"},
+        {[](fw::References& r) {
+             r.speechManager.Reset();
+             r.settingsManager.Reset();
+             r.cursorManager.Reset();
+         },
+         "Settings, Speech, Cursor"},
+        {[](fw::References& r) {
+             r.sceneManager.Reset();
+             r.settingsManager.Reset();
+             r.actionsManager.Reset();
+             r.variablesManager.Reset();
+             r.inventoryManager.Reset();
+             r.speechManager.Reset();
+             r.cursorManager.Reset();
+             r.menuManager.Reset();
+         },
+         "Scene, Settings, Actions, Variables, Inventory, Speech, Cursor, Menu"},
+    };
+    for (const Case& c : cases) {
+        auto refs = coretest::FullReferences();
+        c.clear(*refs);
+        fw::Resource::SetReferences(refs);
+        fwtest::LogCapture log;
+        EXPECT_FALSE(KickStarter::TestManagerPresence());
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(log.entries()[0].message,
+                  std::string("Unassigned FW Manager(s): ") + c.list +
+                      " - all Managers must be assigned in the FW Game Editor window for FW to initialise"
+                      "\n\n -> FW debug logger");
+    }
+    fw::Resource::SetReferences(coretest::FullReferences());
+    EXPECT_TRUE(KickStarter::TestManagerPresence());
+}
+
+TEST_F(KickStarterTest, AnUnassignedManagerStopsTheScenesStartUp) {
+    auto refs = coretest::FullReferences(coretest::QuietSettings());
+    refs->inventoryManager.Reset();
+    fw::Resource::SetReferences(refs);
+    fwtest::LogCapture log;
+    MakeGameEngine();
+    EXPECT_TRUE(log.Contains("Unassigned FW Manager(s): Inventory", engine::LogLevel::Error));
+    EXPECT_EQ(KickStarter::persistentEngine(), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<fw::StateHandler>(), nullptr);
+}
+
+TEST_F(KickStarterTest, ManagerLookupsNeverCacheANull) {
+    auto refs = coretest::FullReferences();
+    refs->settingsManager.Reset();
+    fw::Resource::SetReferences(refs);
+    EXPECT_EQ(KickStarter::settingsManager(), nullptr);
+    auto settings = std::make_shared<fw::SettingsManager>();
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    EXPECT_EQ(KickStarter::settingsManager(), settings.get());  // assigned later, found now
+    // Once found it is cached; the setter overwrites the cache.
+    fw::Resource::Clear();
+    EXPECT_EQ(KickStarter::settingsManager(), settings.get());
+    auto other = std::make_shared<fw::SettingsManager>();
+    KickStarter::SetSettingsManager(other);
+    EXPECT_EQ(KickStarter::settingsManager(), other.get());
+    KickStarter::ClearManagerCache();
+    EXPECT_EQ(KickStarter::settingsManager(), other.get());  // only the scene manager is cleared
+}
+
+TEST_F(KickStarterTest, CachesCountOnlyWhileTheirObjectLives) {
+    engine::Object* first = MakeGameEngine(false);
+    fw::EventManager* firstEvents = KickStarter::eventManager();
+    ASSERT_NE(firstEvents, nullptr);
+    world().DestroyImmediate(first);
+    EXPECT_EQ(KickStarter::eventManager(), nullptr);
+    EXPECT_EQ(KickStarter::gameEngine(), nullptr);
+    engine::Object* second = MakeGameEngine(false);
+    ASSERT_NE(KickStarter::eventManager(), nullptr);
+    EXPECT_EQ(KickStarter::gameEngine(), second);
+
+    // The persistent components need the persistent engine object to be known.
+    EXPECT_EQ(KickStarter::stateHandler(), nullptr);
+    KickStarter::SetPersistentEngine();
+    fw::StateHandler* handler = KickStarter::stateHandler();
+    ASSERT_NE(handler, nullptr);
+    world().DestroyImmediate(handler->object());
+    EXPECT_EQ(KickStarter::stateHandler(), nullptr);
+}
+
+TEST_F(KickStarterTest, SceneSpecificPlayerIDsAreStableAndNeverOverflow) {
+    struct Case {
+        bool byName;
+        const char* name;
+        int buildIndex;
+        int expected;
+    };
+    // FNV-1a of "a" is 3826002220 (0xE40C292C), beyond the int range; of "" the offset basis 2166136261.
+    const Case cases[] = {
+        {false, "Village", 3, -5},
+        {false, "Village", 0, -2},
+        {false, "Unlisted", -1, -2},  // a scene outside the build list still gives a local ID
+        {false, "Last", INT_MAX, INT_MIN + 1},
+        {true, "a", 3, -2 - static_cast<int>(3826002220u % 2147483646u)},
+        {true, "", 3, -2 - static_cast<int>(2166136261u % 2147483646u)},
+    };
+    EXPECT_EQ(fw::StableHash32("a"), 3826002220u);
+    for (const Case& c : cases)
+        EXPECT_EQ(KickStarter::SceneSpecificPlayerID(c.byName, c.name, c.buildIndex), c.expected) << c.name;
+    for (const char* name : {"Village", "Cellar", "a", "\xff\xff\xff"}) {
+        int id = KickStarter::SceneSpecificPlayerID(true, name, 0);
+        EXPECT_LE(id, -2);
+        EXPECT_GT(id, INT_MIN);
+    }
+}
+
+TEST_F(KickStarterTest, ScenePlacedPlayerGetsTheScenesIDAndBecomesThePlayer) {
+    UsePlayerLinks();
+    auto settings = coretest::QuietSettings();
+    settings->playerSwitching = fw::PlayerSwitching::DoNotAllow;
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    world().SetBuildList({"Title", "Road", "Inn", "Village"});
+    world().SetSceneBuilder([this](engine::Scene&) {
+        MakeStub("PlayerSpawned", 0);
+        MakeStub("PlayerPlaced", -1);
+        MakeGameEngine();
+        return true;
+    });
+    std::vector<fw::Player*> announced;
+    auto sub = fw::EventManager::OnSetPlayer.Subscribe([&](fw::Player* p) { announced.push_back(p); });
+    world().LoadScene(3);
+    Frames(1);
+
+    Stub* placed = world().Find("PlayerPlaced")->GetComponent<Stub>();
+    EXPECT_EQ(placed->id, -5);
+    EXPECT_EQ(KickStarter::player(), As<fw::Player>(placed));
+    EXPECT_EQ(announced, (std::vector<fw::Player*>{As<fw::Player>(placed)}));
+    // A local player stays in its scene; the other player is removed.
+    EXPECT_EQ(placed->object()->scene()->buildIndex(), 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"remove PlayerSpawned"}));
+}
+
+TEST_F(KickStarterTest, PreparePlayerFallsBackToIDZeroThenTheDefault) {
+    UsePlayerLinks();
+    auto settings = coretest::QuietSettings();
+    settings->playerSwitching = fw::PlayerSwitching::DoNotAllow;
+    settings->movementMethod = fw::MovementMethod::PointAndClick;
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    auto& l = fw::Links();
+    l.playerEndPathAndHalt = [this](fw::Player* p) {
+        calls.push_back("halt " + StubOf(p)->object()->name());
+    };
+    l.spawnFollowingPlayers = [this] { calls.push_back("followers"); };
+    l.spawnAllPlayers = [this] { calls.push_back("spawnAll"); };
+
+    Stub* zero = MakeStub("PlayerZero", 0);
+    KickStarter::PreparePlayer();
+    EXPECT_EQ(KickStarter::player(), As<fw::Player>(zero));
+    EXPECT_EQ(zero->object()->scene(), world().persistentScene());  // not local: survives scene changes
+    EXPECT_EQ(calls, (std::vector<std::string>{"spawnAll"}));       // ends at once once a player is picked
+
+    // No player in the scene: the default is spawned; without one, a warning.
+    world().DestroyImmediate(zero->object());
+    calls.clear();
+    fwtest::LogCapture log;
+    KickStarter::PreparePlayer();
+    EXPECT_TRUE(log.Contains("No Player found - this can be assigned in the Settings Manager.",
+                             engine::LogLevel::Warning));
+    Stub* spawned = nullptr;
+    l.defaultPlayerName = [] { return std::string("Hero"); };
+    l.spawnDefaultPlayer = [&] {
+        spawned = MakeStub("PlayerDefault", 0);
+        return Ref<fw::Player>(spawned);
+    };
+    calls.clear();
+    KickStarter::PreparePlayer();
+    EXPECT_EQ(KickStarter::player(), As<fw::Player>(spawned));
+    EXPECT_EQ(calls, (std::vector<std::string>{"spawnAll", "halt PlayerDefault", "followers"}));
+}
+
+TEST_F(KickStarterTest, WithSwitchingAllowedPlacedPlayersAreReported) {
+    UsePlayerLinks();
+    auto settings = coretest::QuietSettings();
+    settings->playerSwitching = fw::PlayerSwitching::Allow;
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    int spawnedTemplates = 0;
+    fw::Links().spawnCurrentPlayerTemplate = [&] { ++spawnedTemplates; };
+    MakeStub("PlayerPlaced", -1);
+    fwtest::LogCapture log;
+    KickStarter::PreparePlayer();
+    EXPECT_TRUE(
+        log.Contains("Local Player PlayerPlaced found in scene " + world().activeScene()->name() +
+                         ". This is not allowed when Player Switching is enabled - in this mode, Players can "
+                         "only be spawned in.",
+                     engine::LogLevel::Warning));
+    EXPECT_EQ(spawnedTemplates, 1);
+    EXPECT_EQ(KickStarter::player(), nullptr);
+}
+
+TEST_F(KickStarterTest, SettingThePlayer) {
+    UsePlayerLinks();
+    auto settings = coretest::QuietSettings();
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    MakeGameEngine(false);
+    KickStarter::SetPersistentEngine();
+    fw::Links().saveSystemSetCurrentPlayerID = [this](int id) {
+        calls.push_back("playerID " + std::to_string(id));
+    };
+    int announced = 0;
+    auto sub = fw::EventManager::OnSetPlayer.Subscribe([&](fw::Player*) { ++announced; });
+
+    Stub* hero = MakeStub("PlayerHero", 2);
+    KickStarter::SetPlayer(Ref<fw::Player>(hero));
+    EXPECT_EQ(hero->object()->scene(), world().persistentScene());
+    KickStarter::SetPlayer(Ref<fw::Player>(hero));  // the same player: nothing happens
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"playerID 2"}));
+
+    KickStarter::SetPlayer(nullptr);  // the old player goes back into the scene; no event
+    EXPECT_EQ(KickStarter::player(), nullptr);
+    EXPECT_EQ(hero->object()->scene(), world().activeScene());
+    EXPECT_EQ(announced, 1);
+
+    // A local player overrides the default for this scene.
+    fw::Links().defaultPlayerName = [] { return std::string("Hero"); };
+    Stub* local = MakeStub("PlayerLocal", -7);
+    fwtest::LogCapture log;
+    KickStarter::SetPlayer(Ref<fw::Player>(local));
+    EXPECT_TRUE(
+        log.Contains("Local player PlayerLocal found - this will override the default, Hero, for the "
+                     "duration of scene " +
+                     world().activeScene()->name()));
+    EXPECT_EQ(local->object()->scene(), world().activeScene());
+    EXPECT_EQ(calls.back(), "playerID -7");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "remove PlayerHero"), calls.end());
+}
+
+TEST_F(KickStarterTest, EngineCameraCachingFollowsTheSetting) {
+    auto settings = coretest::QuietSettings();
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    Stub* current = MakeStub("CameraA");
+    fw::Links().currentEngineCamera = [&] { return Ref<engine::Camera>(current); };
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));
+    Stub* first = current;
+    current = MakeStub("CameraB");
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // uncached: follows the engine
+
+    settings->cacheCameraMain = true;
+    current = first;
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));
+    EXPECT_EQ(KickStarter::CameraMainTransform(), &first->transform());
+    current = MakeStub("CameraC");
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // cached
+    KickStarter::ClearVariables();
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // kept across scene starts
+    world().DestroyImmediate(first->object());
+    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // dead cache: taken again
+}
+
+namespace {
+// Registered under the names of two persistent components, to see where they are added. This test
+// program registers no real classes of those names.
+class FirstPersistent : public engine::Component, public fw::Authored {
+  public:
+    void VisitFields(fw::FieldVisitor&) override {}
+};
+class LastPersistent : public engine::Component, public fw::Authored {
+  public:
+    void VisitFields(fw::FieldVisitor&) override {}
+};
+}  // namespace
+
+TEST_F(KickStarterTest, PersistentEngineFromTemplateOrFromScratch) {
+    auto settings = coretest::QuietSettings();
+    settings->spawnPersistentEngineTemplate = true;
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    fw::ClassRegistry::Global().Register<engine::Component, LastPersistent>("RuntimeObjectives");
+    fw::ClassRegistry::Global().Register<engine::Component, FirstPersistent>("Options");
+    {
+        fwtest::LogCapture log;
+        KickStarter::SetPersistentEngine();
+        EXPECT_TRUE(log.Contains("PersistentEngine template", engine::LogLevel::Warning));
+        engine::Object* made = KickStarter::persistentEngine();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name(), "PersistentEngine");
+        // The components that exist, in the persistent components' order.
+        const auto& components = made->components();
+        ASSERT_EQ(components.size(), 3u);
+        EXPECT_NE(dynamic_cast<FirstPersistent*>(components[0].get()), nullptr);
+        EXPECT_NE(dynamic_cast<fw::StateHandler*>(components[1].get()), nullptr);
+        EXPECT_NE(dynamic_cast<LastPersistent*>(components[2].get()), nullptr);
+        world().DestroyImmediate(made);
+    }
+    KickStarter::ClearVariables();
+    fw::Resource::SetPersistentEngineTemplate([this] {
+        engine::Object* copy = world().CreateObject("PersistentEngine(Clone)");
+        copy->AddComponent<fw::StateHandler>();
+        return copy;
+    });
+    int constantIDs = 0;
+    fw::Links().registerInitialConstantIDs = [&] { ++constantIDs; };
+    fwtest::LogCapture log;
+    KickStarter::SetPersistentEngine();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    engine::Object* copy = KickStarter::persistentEngine();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "PersistentEngine");
+    EXPECT_EQ(copy->scene(), world().persistentScene());  // its state handler was initialised
+    EXPECT_EQ(constantIDs, 1);
+    // Found again by its state handler, not made twice.
+    KickStarter::ClearVariables();
+    KickStarter::SetPersistentEngine();
+    EXPECT_EQ(KickStarter::persistentEngine(), copy);
+    EXPECT_EQ(constantIDs, 2);
+}
+
+TEST_F(KickStarterTest, StartingInTheLoadingSceneIsBypassed) {
+    auto settings = coretest::QuietSettings();
+    settings->useLoadingScreen = true;
+    settings->loadingSceneIs = fw::ChooseSceneBy::Name;
+    settings->loadingSceneName = "Loading";
+    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    fw::Links().hasSaveSystem = [] { return true; };
+    int handOvers = 0;
+    fw::Links().saveSystemInitAfterLoad = [&] { ++handOvers; };
+    world().SetBuildList({"Loading"});
+    world().SetSceneBuilder([this](engine::Scene&) {
+        MakeGameEngine();
+        return true;
+    });
+    fwtest::LogCapture log;
+    world().LoadScene("Loading");
+    Frames(1);
+    EXPECT_TRUE(
+        log.Contains("Bypassing regular FW startup because the current scene is the 'Loading' scene."));
+    EXPECT_EQ(world().FindObjectOfType<fw::StateHandler>(), nullptr);
+    EXPECT_EQ(handOvers, 0);
+}
+
+TEST_F(KickStarterTest, AGameEngineWithoutAChecker) {
+    fwtest::LogCapture log;
+    engine::Object* o = MakeGameEngine(false);
+    EXPECT_TRUE(log.Contains("A 'MultiSceneChecker' component must be attached", engine::LogLevel::Error));
+    EXPECT_EQ(o->GetComponent<fw::KickStarter>()->object(), o);
+    EXPECT_EQ(KickStarter::persistentEngine(), nullptr);
+}
+
+TEST_F(KickStarterTest, TurningTheFrameworkOffAndOn) {
+    {
+        fwtest::LogCapture log;
+        KickStarter::TurnOffFW();
+        KickStarter::TurnOnFW();
+        EXPECT_TRUE(log.Contains("Cannot turn FW off because it is not on!", engine::LogLevel::Warning));
+        EXPECT_TRUE(
+            log.Contains("Cannot turn FW on because the PersistentEngine and GameEngine are not present!",
+                         engine::LogLevel::Warning));
+    }
+    fw::StateHandler* handler = StartScene();
+    std::vector<std::string> seen;
+    auto off = fw::EventManager::OnManuallyTurnFWOff.Subscribe(
+        [&] { seen.push_back(handler->IsFWEnabled() ? "off raised while on" : "off raised late"); });
+    auto on = fw::EventManager::OnManuallyTurnFWOn.Subscribe(
+        [&] { seen.push_back(handler->IsFWEnabled() ? "on raised once on" : "on raised early"); });
+    fwtest::LogCapture log;
+    KickStarter::TurnOffFW();
+    EXPECT_FALSE(handler->IsFWEnabled());
+    KickStarter::TurnOnFW();
+    EXPECT_EQ(seen, (std::vector<std::string>{"off raised while on", "on raised once on"}));
+    EXPECT_TRUE(log.Contains("Fablewick has been turned off."));
+    EXPECT_TRUE(log.Contains("Fablewick has been turned on."));
+}
+
+TEST_F(KickStarterTest, RestartingTheGame) {
+    UsePlayerLinks();
+    auto settings = coretest::QuietSettings();
+    settings->blackOutWhenInitialising = true;
+    fw::StateHandler* handler = StartScene(settings);
+    Stub* camera = MakeStub("MainCamera");
+    Stub* hero = MakeStub("PlayerHero", 0);
+    KickStarter::SetPlayer(Ref<fw::Player>(hero));
+    auto& l = fw::Links();
+    l.findMainCamera = [&] { return Ref<fw::MainCamera>(camera); };
+    l.inventorySetNull = [this] { calls.push_back("setNull"); };
+    l.inventoryRemoveRecipes = [this] { calls.push_back("removeRecipes"); };
+    l.mainCameraSetOverlayFrames = [this](fw::MainCamera*, int frames) {
+        calls.push_back("overlay " + std::to_string(frames));
+    };
+    l.saveSystemClearAllData = [this] { calls.push_back("clearSaves"); };
+    l.levelStorageClearAllLevelData = [this] { calls.push_back("clearLevels"); };
+    l.playerMenusOnInitPersistentEngine = [this] { calls.push_back("rebuildMenus"); };
+    l.changeSceneByName = [this](const std::string& name) { calls.push_back("change to " + name); };
+    auto restart = fw::EventManager::OnRestartGame.Subscribe([this] { calls.push_back("OnRestartGame"); });
+    handler->PlayGlobalOnStart();
+
+    KickStarter::RestartGame(true, "Title");
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"setNull", "removeRecipes", "overlay 6", "clearSaves", "clearLevels",
+                                        "rebuildMenus", "OnRestartGame", "change to Title"}));
+    EXPECT_EQ(KickStarter::player(), nullptr);  // destroyed at once
+    EXPECT_FALSE(handler->runAtLeastOnce);
+}
+
+TEST_F(KickStarterTest, AnAddedSceneBecomesASubSceneWithoutStartingUp) {
+    fw::Resource::SetReferences(coretest::FullReferences(coretest::QuietSettings()));
+    std::vector<std::string> subScenes;
+    fw::Links().createSubScene = [&](fw::MultiSceneChecker& c) {
+        subScenes.push_back(c.object()->scene()->name());
+    };
+    int handOvers = 0;
+    fw::Links().hasSaveSystem = [] { return true; };
+    fw::Links().saveSystemInitAfterLoad = [&] { ++handOvers; };
+    world().SetBuildList({"Main", "Extra"});
+    world().SetSceneBuilder([this](engine::Scene& s) {
+        MakeGameEngine(true, "GameEngine" + s.name());
+        return true;
+    });
+    world().LoadScene(0);
+    Frames(1);
+    fw::KickStarter* mainKickStarter = KickStarter::kickStarter();
+    world().LoadScene(1, engine::LoadSceneMode::Additive);
+    Frames(1);
+    EXPECT_EQ(subScenes, (std::vector<std::string>{"Extra"}));
+    EXPECT_EQ(KickStarter::stateHandler()->ActiveKickStarter(), mainKickStarter);
+    EXPECT_EQ(KickStarter::kickStarter(), mainKickStarter);
+    EXPECT_EQ(handOvers, 1);
+}
