@@ -556,8 +556,9 @@ void World::ActivateLoad(PendingLoad& load) {
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
     Scene* scene = MakeScene(load.buildIndex, name);
     Scene* previousActive = active_;
-    // New objects of the scene go into it while it is built.
-    active_ = scene;
+    // A scene that replaces the others is the active one while it is built; an added scene leaves
+    // the active scene as it was (the builder places its objects in it explicitly).
+    if (load.mode == LoadSceneMode::Single || !previousActive) active_ = scene;
     BeginConstruction();
     bool ok = !builder_ || builder_(*scene);
     if (!ok) {

@@ -147,7 +147,8 @@ public:
     int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
     // -1 when the name is not in the build list.
     int BuildIndexOf(std::string_view sceneName) const;
-    // Fills a scene with its objects when it loads; returning false fails the load.
+    // Fills a scene with its objects when it loads (create them with CreateObject(name, &scene):
+    // while an added scene is built, the active scene stays what it was); false fails the load.
     void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
 
     // Requests a load for the start of the next frame. False (with an error logged) for an index or

@@ -29,7 +29,7 @@ protected:
         world().SetSceneBuilder([this](Scene& s) {
             built.push_back(s.buildIndex());
             if (s.name() == "broken") return false;
-            world().CreateObject("root of " + s.name())->AddComponent<Marker>();
+            world().CreateObject("root of " + s.name(), &s)->AddComponent<Marker>();
             return true;
         });
         world().OnSceneLoaded([this](Scene& s, LoadSceneMode m) {
