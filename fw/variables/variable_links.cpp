@@ -1,0 +1,74 @@
+#include "fw/variables/variable_links.h"
+
+#include <type_traits>
+
+#include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
+#include "fw/variables/local_variables.h"
+#include "fw/variables/runtime_variables.h"
+#include "fw/variables/variables_manager_fields.h"
+
+namespace fw {
+
+VariablesLinks& VariableLinks() {
+    static VariablesLinks links;
+    return links;
+}
+
+namespace variables_core {
+
+namespace {
+std::shared_ptr<const VariablesManagerFields>& ManagerOverride() {
+    static std::shared_ptr<const VariablesManagerFields> manager;
+    return manager;
+}
+
+// The manager asset is made of these fields once the core's VariablesManager derives from them.
+template <class M>
+const VariablesManagerFields* FromKickStarter() {
+    if constexpr (std::is_base_of_v<VariablesManagerFields, M>) {
+        const M* manager = KickStarter::variablesManager();
+        return manager;
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace
+
+const VariablesManagerFields* Manager() {
+    if (const auto& set = ManagerOverride()) return set.get();
+    return FromKickStarter<VariablesManager>();
+}
+
+void SetManager(std::shared_ptr<const VariablesManagerFields> manager) {
+    ManagerOverride() = std::move(manager);
+}
+
+RuntimeVariables* Runtime() {
+    return KickStarter::runtimeVariables();
+}
+
+LocalVariables* CurrentLocalVariables() {
+    return KickStarter::localVariables();
+}
+
+EventManager* Events() {
+    return KickStarter::eventManager();
+}
+
+void Warning(std::string_view message, const engine::Object* context) {
+    FWDebug::LogWarning(message, context);
+}
+
+void Log(std::string_view message, const engine::Object* context) {
+    FWDebug::Log(message, context);
+}
+
+int CurrentLanguage() {
+    const auto& current = VariableLinks().currentLanguage;
+    return current ? current() : 0;
+}
+
+}  // namespace variables_core
+}  // namespace fw
