@@ -1,8 +1,10 @@
 #include "apps/common/game_loading.h"
 
 #include "fw/actions/action_classes.h"
+#include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
+#include "fw/input/input_classes.h"
 #include "fw/variables/variable_classes.h"
 
 namespace apps {
@@ -13,6 +15,8 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterCoreClasses(registry);
     fw::RegisterActionClasses(registry);
     fw::RegisterVariableClasses(registry);
+    fw::RegisterFlowStepClasses(registry);
+    fw::RegisterInputClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

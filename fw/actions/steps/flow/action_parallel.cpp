@@ -1,0 +1,11 @@
+#include "fw/actions/steps/flow/action_parallel.h"
+
+namespace fw {
+
+ActionParallel::ActionParallel() {
+    category = Category();
+    title = Title();
+    description = Description();
+}
+
+}  // namespace fw

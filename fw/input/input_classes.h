@@ -1,0 +1,13 @@
+// Registration of the input subsystem: the PlayerInput component, and the engine core's entries for
+// the input's per-frame work, game state and time scale.
+#pragma once
+
+namespace fw {
+
+class ClassRegistry;
+
+// Registers PlayerInput and fills the core's input links. Safe to call more than once.
+void RegisterInputClasses(ClassRegistry& registry);
+void RegisterInputClasses();
+
+}  // namespace fw
