@@ -85,6 +85,12 @@ struct SettingsManager {
     ScreenWorld hotspotDrawing = ScreenWorld::ScreenSpace;
     bool placeDistantHotspotsOnSeparateLayer = true;
     bool scaleHighlightWithMouseProximity = false;
+    // Input and touch behaviour.
+    bool offsetTouchCursor = false;
+    bool touchUpInteractScene = false;
+    bool scaleCursorSpeedWithScreen = false;
+    bool inventoryDragDrop = false;
+    bool runConversationsWithKeys = false;
 
     // True when the loading screen is in use and the active scene is the authored loading scene (by
     // build index or by name, as loadingSceneIs says).
@@ -92,6 +98,11 @@ struct SettingsManager {
 
     void VisitFields(FieldVisitor& v) {
         v.Field("showDebugLogs", showDebugLogs);
+        v.Field("offsetTouchCursor", offsetTouchCursor);
+        v.Field("touchUpInteractScene", touchUpInteractScene);
+        v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
+        v.Field("inventoryDragDrop", inventoryDragDrop);
+        v.Field("runConversationsWithKeys", runConversationsWithKeys);
         v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
         v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
         v.Field("cacheCameraMain", cacheCameraMain);
