@@ -85,10 +85,12 @@ class CoreTest : public fwtest::WorldTest {
         fw::KickStarter::ClearVariables();
     }
 
-    // An object carrying the game engine components, built as one batch as a scene load would.
-    engine::Object* MakeGameEngine(bool withChecker = true, std::string name = "GameEngine") {
+    // An object carrying the game engine components, built as one batch as a scene load would, in
+    // `scene` (default: the active scene).
+    engine::Object* MakeGameEngine(bool withChecker = true, std::string name = "GameEngine",
+                                   engine::Scene* scene = nullptr) {
         world().BeginConstruction();
-        engine::Object* o = world().CreateObject(std::move(name));
+        engine::Object* o = world().CreateObject(std::move(name), scene);
         o->AddComponent<fw::KickStarter>();
         if (withChecker) o->AddComponent<fw::MultiSceneChecker>();
         o->AddComponent<fw::EventManager>();

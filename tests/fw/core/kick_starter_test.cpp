@@ -462,7 +462,7 @@ TEST_F(KickStarterTest, AnAddedSceneBecomesASubSceneWithoutStartingUp) {
     fw::Links().saveSystemInitAfterLoad = [&] { ++handOvers; };
     world().SetBuildList({"Main", "Extra"});
     world().SetSceneBuilder([this](engine::Scene& s) {
-        MakeGameEngine(true, "GameEngine" + s.name());
+        MakeGameEngine(true, "GameEngine" + s.name(), &s);
         return true;
     });
     world().LoadScene(0);
