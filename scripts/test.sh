@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 bash scripts/install-deps.sh
-jobs="$(nproc 2>/dev/null || echo 2)"
+# One compile job per core, but no more than one per 2 GiB of memory: sanitizer builds are large.
+cores="$(nproc 2>/dev/null || echo 2)"
+mem_gib="$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 4)"
+jobs=$(( cores < mem_gib / 2 ? cores : mem_gib / 2 ))
+[ "$jobs" -ge 1 ] || jobs=1
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
