@@ -58,8 +58,8 @@ void BM_InstantChain(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["per_step"] =
-        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(steps),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::World::Instance().Reset();
 }
 BENCHMARK(BM_InstantChain)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -15,33 +15,85 @@ AudioSource::~AudioSource() {
     for (VoiceId v : oneShots_) m.DestroyVoice(v);
 }
 
-AudioMixer& AudioSource::mixer() const { return World::Instance().audio(); }
+AudioMixer& AudioSource::mixer() const {
+    return World::Instance().audio();
+}
 
-void AudioSource::SetClip(AudioClipPtr c) { mixer().SetClip(voice_, std::move(c)); }
-AudioClipPtr AudioSource::clip() const { return mixer().clip(voice_); }
-void AudioSource::Play() { mixer().Play(voice_, PlayFrom::Start); }
-void AudioSource::UnPause() { mixer().Play(voice_, PlayFrom::Current); }
-void AudioSource::Pause() { mixer().Pause(voice_); }
-void AudioSource::Stop() { mixer().Stop(voice_); }
-bool AudioSource::isPlaying() const { return mixer().isPlaying(voice_); }
-float AudioSource::volume() const { return mixer().volume(voice_); }
-void AudioSource::SetVolume(float v) { mixer().SetVolume(voice_, v); }
-float AudioSource::pitch() const { return mixer().pitch(voice_); }
-void AudioSource::SetPitch(float p) { mixer().SetPitch(voice_, p); }
-bool AudioSource::loop() const { return mixer().loop(voice_); }
-void AudioSource::SetLoop(bool l) { mixer().SetLoop(voice_, l); }
-bool AudioSource::mute() const { return mixer().mute(voice_); }
-void AudioSource::SetMute(bool m) { mixer().SetMute(voice_, m); }
-float AudioSource::panStereo() const { return mixer().panStereo(voice_); }
-void AudioSource::SetPanStereo(float p) { mixer().SetPanStereo(voice_, p); }
-bool AudioSource::ignoreListenerPause() const { return mixer().ignoreListenerPause(voice_); }
-void AudioSource::SetIgnoreListenerPause(bool i) { mixer().SetIgnoreListenerPause(voice_, i); }
-MixerGroupId AudioSource::outputAudioMixerGroup() const { return mixer().outputGroup(voice_); }
-void AudioSource::SetOutputAudioMixerGroup(MixerGroupId g) { mixer().SetOutputGroup(voice_, g); }
-int AudioSource::timeSamples() const { return mixer().timeSamples(voice_); }
-void AudioSource::SetTimeSamples(int f) { mixer().SetTimeSamples(voice_, f); }
-double AudioSource::time() const { return mixer().time(voice_); }
-void AudioSource::SetTime(double s) { mixer().SetTime(voice_, s); }
+void AudioSource::SetClip(AudioClipPtr c) {
+    mixer().SetClip(voice_, std::move(c));
+}
+AudioClipPtr AudioSource::clip() const {
+    return mixer().clip(voice_);
+}
+void AudioSource::Play() {
+    mixer().Play(voice_, PlayFrom::Start);
+}
+void AudioSource::UnPause() {
+    mixer().Play(voice_, PlayFrom::Current);
+}
+void AudioSource::Pause() {
+    mixer().Pause(voice_);
+}
+void AudioSource::Stop() {
+    mixer().Stop(voice_);
+}
+bool AudioSource::isPlaying() const {
+    return mixer().isPlaying(voice_);
+}
+float AudioSource::volume() const {
+    return mixer().volume(voice_);
+}
+void AudioSource::SetVolume(float v) {
+    mixer().SetVolume(voice_, v);
+}
+float AudioSource::pitch() const {
+    return mixer().pitch(voice_);
+}
+void AudioSource::SetPitch(float p) {
+    mixer().SetPitch(voice_, p);
+}
+bool AudioSource::loop() const {
+    return mixer().loop(voice_);
+}
+void AudioSource::SetLoop(bool l) {
+    mixer().SetLoop(voice_, l);
+}
+bool AudioSource::mute() const {
+    return mixer().mute(voice_);
+}
+void AudioSource::SetMute(bool m) {
+    mixer().SetMute(voice_, m);
+}
+float AudioSource::panStereo() const {
+    return mixer().panStereo(voice_);
+}
+void AudioSource::SetPanStereo(float p) {
+    mixer().SetPanStereo(voice_, p);
+}
+bool AudioSource::ignoreListenerPause() const {
+    return mixer().ignoreListenerPause(voice_);
+}
+void AudioSource::SetIgnoreListenerPause(bool i) {
+    mixer().SetIgnoreListenerPause(voice_, i);
+}
+MixerGroupId AudioSource::outputAudioMixerGroup() const {
+    return mixer().outputGroup(voice_);
+}
+void AudioSource::SetOutputAudioMixerGroup(MixerGroupId g) {
+    mixer().SetOutputGroup(voice_, g);
+}
+int AudioSource::timeSamples() const {
+    return mixer().timeSamples(voice_);
+}
+void AudioSource::SetTimeSamples(int f) {
+    mixer().SetTimeSamples(voice_, f);
+}
+double AudioSource::time() const {
+    return mixer().time(voice_);
+}
+void AudioSource::SetTime(double s) {
+    mixer().SetTime(voice_, s);
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
     if (!c) return;
@@ -72,7 +124,8 @@ void AudioSource::Update() {
     AudioMixer& m = mixer();
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [&m](VoiceId v) {
-                                       if (m.isPlaying(v) || m.playState(v) == VoicePlayState::Paused) return false;
+                                       if (m.isPlaying(v) || m.playState(v) == VoicePlayState::Paused)
+                                           return false;
                                        m.DestroyVoice(v);
                                        return true;
                                    }),

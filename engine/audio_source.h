@@ -17,7 +17,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
 
@@ -61,7 +61,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     AudioMixer& mixer() const;
     VoiceId voice_ = kNoVoice;
     std::vector<VoiceId> oneShots_;  // released once they finish

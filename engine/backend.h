@@ -19,7 +19,7 @@ class DrawList;
 class Texture;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual double BeginFrame(World& world) = 0;

@@ -30,7 +30,7 @@ class Collider;
 class World;
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -71,7 +71,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class World;
     friend class Object;
     Object* object_ = nullptr;

@@ -21,7 +21,7 @@ struct LifeBlock {
 
 // Base of everything a handle can point at.
 class Lifetime {
-public:
+  public:
     Lifetime() : life_(std::make_shared<LifeBlock>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -32,16 +32,16 @@ public:
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeBlock>& lifeBlock() const { return life_; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeBlock> life_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     // Implicit from a raw pointer so that `Handle<Foo> h = foo;` reads naturally; null stays null.
@@ -58,12 +58,14 @@ public:
 
     // Converts to a handle of a related type; null when the target is not of that type.
     template <class U>
-    Handle<U> As() const { return Handle<U>(dynamic_cast<U*>(get())); }
+    Handle<U> As() const {
+        return Handle<U>(dynamic_cast<U*>(get()));
+    }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::shared_ptr<const LifeBlock> life_;
 };

@@ -31,7 +31,8 @@ struct KeyNames {
             set(static_cast<Key>(static_cast<int>(Key::Alpha0) + i), std::to_string(i));
             set(static_cast<Key>(static_cast<int>(Key::Keypad0) + i), "[" + std::to_string(i) + "]");
         }
-        for (int i = 0; i < 26; ++i) set(static_cast<Key>(static_cast<int>(Key::A) + i), std::string(1, char('a' + i)));
+        for (int i = 0; i < 26; ++i)
+            set(static_cast<Key>(static_cast<int>(Key::A) + i), std::string(1, char('a' + i)));
         set(Key::KeypadPeriod, "[.]");
         set(Key::KeypadDivide, "[/]");
         set(Key::KeypadMultiply, "[*]");
@@ -50,7 +51,8 @@ struct KeyNames {
         set(Key::Comma, ",");
         set(Key::Period, ".");
         set(Key::Slash, "/");
-        for (int i = 0; i < 15; ++i) set(static_cast<Key>(static_cast<int>(Key::F1) + i), "f" + std::to_string(i + 1));
+        for (int i = 0; i < 15; ++i)
+            set(static_cast<Key>(static_cast<int>(Key::F1) + i), "f" + std::to_string(i + 1));
         set(Key::LeftShift, "left shift");
         set(Key::RightShift, "right shift");
         set(Key::LeftControl, "left ctrl");
@@ -64,7 +66,8 @@ struct KeyNames {
         set(Key::Print, "print screen");
         for (int i = 0; i < 7; ++i) set(MouseKey(i), "mouse " + std::to_string(i));
         for (int i = 0; i < 20; ++i)
-            set(static_cast<Key>(static_cast<int>(Key::JoystickButton0) + i), "joystick button " + std::to_string(i));
+            set(static_cast<Key>(static_cast<int>(Key::JoystickButton0) + i),
+                "joystick button " + std::to_string(i));
     }
 };
 
@@ -136,13 +139,21 @@ void Input::BeginFrame(float dt) {
                 held_[Index(k)] = false;
                 break;
             }
-            case InputEvent::Type::MouseMove: mousePosition_ = e.position; break;
-            case InputEvent::Type::Wheel: scrollDelta_ += e.position; break;
-            case InputEvent::Type::Text: inputString_ += e.text; break;
+            case InputEvent::Type::MouseMove:
+                mousePosition_ = e.position;
+                break;
+            case InputEvent::Type::Wheel:
+                scrollDelta_ += e.position;
+                break;
+            case InputEvent::Type::Text:
+                inputString_ += e.text;
+                break;
             case InputEvent::Type::TouchDown:
             case InputEvent::Type::TouchMove:
             case InputEvent::Type::TouchUp:
-            case InputEvent::Type::TouchCancel: ApplyTouch(e); break;
+            case InputEvent::Type::TouchCancel:
+                ApplyTouch(e);
+                break;
             case InputEvent::Type::JoystickAxis: {
                 if (e.index < 1 || e.index > 16 || e.axis < 0 || e.axis >= 16) break;
                 if (joyAxes_.size() < static_cast<std::size_t>(e.index)) joyAxes_.resize(e.index);
@@ -151,7 +162,8 @@ void Input::BeginFrame(float dt) {
             }
             case InputEvent::Type::JoystickConnected:
                 if (e.index >= 1 && e.index <= 16) {
-                    if (joystickNames_.size() < static_cast<std::size_t>(e.index)) joystickNames_.resize(e.index);
+                    if (joystickNames_.size() < static_cast<std::size_t>(e.index))
+                        joystickNames_.resize(e.index);
                     joystickNames_[e.index - 1] = e.text;
                 }
                 break;
@@ -242,7 +254,8 @@ void Input::ApplyTouch(const InputEvent& e) {
                 (e.type == InputEvent::Type::TouchUp ? it->endPending : it->cancelPending) = true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -256,19 +269,29 @@ bool Input::KeyNamed(std::string_view name, Edge edge) const {
     auto k = KeyFromName(name);
     if (!k) return false;
     switch (edge) {
-        case Edge::Held: return GetKey(*k);
-        case Edge::Down: return GetKeyDown(*k);
-        case Edge::Up: return GetKeyUp(*k);
+        case Edge::Held:
+            return GetKey(*k);
+        case Edge::Down:
+            return GetKeyDown(*k);
+        case Edge::Up:
+            return GetKeyUp(*k);
     }
     return false;
 }
 
-bool Input::GetKey(std::string_view name) const { return KeyNamed(name, Edge::Held); }
-bool Input::GetKeyDown(std::string_view name) const { return KeyNamed(name, Edge::Down); }
-bool Input::GetKeyUp(std::string_view name) const { return KeyNamed(name, Edge::Up); }
+bool Input::GetKey(std::string_view name) const {
+    return KeyNamed(name, Edge::Held);
+}
+bool Input::GetKeyDown(std::string_view name) const {
+    return KeyNamed(name, Edge::Down);
+}
+bool Input::GetKeyUp(std::string_view name) const {
+    return KeyNamed(name, Edge::Up);
+}
 
 bool Input::IsAxisDefined(std::string_view name) const {
-    return std::any_of(map_.axes.begin(), map_.axes.end(), [&](const InputAxisDef& a) { return a.name == name; });
+    return std::any_of(map_.axes.begin(), map_.axes.end(),
+                       [&](const InputAxisDef& a) { return a.name == name; });
 }
 
 bool Input::EntryPressed(const InputAxisDef& a, Edge edge) const {

@@ -26,21 +26,138 @@ namespace engine {
 
 enum class Key : std::uint16_t {
     None = 0,
-    Backspace, Tab, Return, Escape, Space, Delete, Insert, Home, End, PageUp, PageDown,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-    KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEnter, KeypadEquals,
-    Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, BackQuote, Comma, Period, Slash,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftCommand, RightCommand,
-    CapsLock, Pause, Print,
-    Mouse0, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
-    JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
-    JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
-    JoystickButton10, JoystickButton11, JoystickButton12, JoystickButton13, JoystickButton14,
-    JoystickButton15, JoystickButton16, JoystickButton17, JoystickButton18, JoystickButton19,
+    Backspace,
+    Tab,
+    Return,
+    Escape,
+    Space,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadPeriod,
+    KeypadDivide,
+    KeypadMultiply,
+    KeypadMinus,
+    KeypadPlus,
+    KeypadEnter,
+    KeypadEquals,
+    Minus,
+    Equals,
+    LeftBracket,
+    RightBracket,
+    Backslash,
+    Semicolon,
+    Quote,
+    BackQuote,
+    Comma,
+    Period,
+    Slash,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    F13,
+    F14,
+    F15,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    LeftCommand,
+    RightCommand,
+    CapsLock,
+    Pause,
+    Print,
+    Mouse0,
+    Mouse1,
+    Mouse2,
+    Mouse3,
+    Mouse4,
+    Mouse5,
+    Mouse6,
+    JoystickButton0,
+    JoystickButton1,
+    JoystickButton2,
+    JoystickButton3,
+    JoystickButton4,
+    JoystickButton5,
+    JoystickButton6,
+    JoystickButton7,
+    JoystickButton8,
+    JoystickButton9,
+    JoystickButton10,
+    JoystickButton11,
+    JoystickButton12,
+    JoystickButton13,
+    JoystickButton14,
+    JoystickButton15,
+    JoystickButton16,
+    JoystickButton17,
+    JoystickButton18,
+    JoystickButton19,
     Count
 };
 
@@ -48,7 +165,9 @@ enum class Key : std::uint16_t {
 // "joystick button 0", ... KeyFromName accepts those names in any letter case; unknown → nullopt.
 std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
-inline Key MouseKey(int button) { return static_cast<Key>(static_cast<int>(Key::Mouse0) + button); }
+inline Key MouseKey(int button) {
+    return static_cast<Key>(static_cast<int>(Key::Mouse0) + button);
+}
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
@@ -84,22 +203,34 @@ struct InputMap {
 
 struct InputEvent {
     enum class Type {
-        KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel,
-        Text, JoystickAxis, JoystickConnected, JoystickDisconnected
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Text,
+        JoystickAxis,
+        JoystickConnected,
+        JoystickDisconnected
     };
     Type type = Type::KeyDown;
-    Key key = Key::None;   // KeyDown/KeyUp (mouse buttons as Mouse0..: see MouseDown)
-    int index = 0;         // mouse button, finger id, joystick number (1-based) or axis index
-    int axis = 0;          // JoystickAxis: axis index
-    Vector2 position;      // MouseMove/Touch*: pixels from bottom-left; Wheel: scroll delta
-    float value = 0;       // JoystickAxis value -1..1
-    std::string text;      // Text: UTF-8 typed this frame; Joystick*: controller name
+    Key key = Key::None;  // KeyDown/KeyUp (mouse buttons as Mouse0..: see MouseDown)
+    int index = 0;        // mouse button, finger id, joystick number (1-based) or axis index
+    int axis = 0;         // JoystickAxis: axis index
+    Vector2 position;     // MouseMove/Touch*: pixels from bottom-left; Wheel: scroll delta
+    float value = 0;      // JoystickAxis value -1..1
+    std::string text;     // Text: UTF-8 typed this frame; Joystick*: controller name
 };
 
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 
 class Input {
-public:
+  public:
     // Back-end side.
     void QueueEvent(InputEvent event) { queued_.push_back(std::move(event)); }
     // Applies queued events and advances axis smoothing by the real frame time.
@@ -154,7 +285,7 @@ public:
     CursorLockMode cursorLockState = CursorLockMode::None;
     bool cursorVisible = true;
 
-private:
+  private:
     static std::size_t Index(Key k) {
         auto i = static_cast<std::size_t>(k);
         return i < kKeys ? i : 0;

@@ -10,9 +10,12 @@ namespace engine {
 
 // ---- Object ----
 
-Object::Object(World& world, std::string name, Scene* scene) : world_(world), name_(std::move(name)), scene_(scene) {}
+Object::Object(World& world, std::string name, Scene* scene)
+    : world_(world), name_(std::move(name)), scene_(scene) {}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+}
 
 bool Object::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -34,11 +37,19 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
 
 // ---- Component ----
 
-Component::~Component() { MarkDead(); }
+Component::~Component() {
+    MarkDead();
+}
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && object_ && object_->activeInHierarchy() && !destroying_;
@@ -54,10 +65,18 @@ void Component::SetEnabled(bool enabled) {
         object_->world().DeactivateComponent(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return world().StartRoutine(std::move(routine), this); }
-void Component::StopRoutine(RoutineId id) { world().StopRoutine(id); }
-void Component::StopAllRoutines() { world().StopRoutinesOf(this); }
-bool Component::IsRoutineRunning(RoutineId id) const { return world().IsRoutineRunning(id); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return world().StartRoutine(std::move(routine), this);
+}
+void Component::StopRoutine(RoutineId id) {
+    world().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    world().StopRoutinesOf(this);
+}
+bool Component::IsRoutineRunning(RoutineId id) const {
+    return world().IsRoutineRunning(id);
+}
 
 // ---- Scene ----
 
@@ -70,13 +89,17 @@ std::vector<Object*> Scene::GetRootGameObjects() const {
 
 // ---- Transform ----
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
@@ -146,7 +169,8 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        LogWarning("Cannot make '" + owner_.name() + "' a child of its own descendant '" + newParent->object().name() + "'.");
+        LogWarning("Cannot make '" + owner_.name() + "' a child of its own descendant '" +
+                   newParent->object().name() + "'.");
         return;
     }
     Vector3 pos = position();

@@ -21,7 +21,7 @@ class Scene;
 class World;
 
 class Object : public Lifetime {
-public:
+  public:
     ~Object() override;
 
     const std::string& name() const { return name_; }
@@ -86,7 +86,7 @@ public:
 
     bool CompareTag(std::string_view t) const { return tag == t; }
 
-private:
+  private:
     friend class World;
     Object(World& world, std::string name, Scene* scene);
     template <class T>

@@ -58,8 +58,9 @@ struct World::Scheduler {
     }
     void Resume(std::initializer_list<WaitKind> kinds, const std::function<bool(RoutineThread&)>& due);
     void Sweep() {
-        threads.erase(std::remove_if(threads.begin(), threads.end(), [](auto& t) { return t->done && !t->running; }),
-                      threads.end());
+        threads.erase(
+            std::remove_if(threads.begin(), threads.end(), [](auto& t) { return t->done && !t->running; }),
+            threads.end());
     }
 };
 
@@ -75,7 +76,8 @@ void Wait::Park(RoutineThread* thread, std::coroutine_handle<> h) noexcept {
     if (kind == WaitKind::PhysicsStep) thread->deadline = static_cast<double>(w.scheduler_->physicsSteps);
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::Enter(RoutineThread* thread, std::coroutine_handle<> parent) noexcept {
+std::coroutine_handle<> Routine::ChildAwaiter::Enter(RoutineThread* thread,
+                                                     std::coroutine_handle<> parent) noexcept {
     child.promise().thread = thread;
     child.promise().continuation = parent;
     if (thread) thread->current = child;
@@ -107,8 +109,8 @@ void Routine::promise_type::unhandled_exception() {
 RoutineId World::StartRoutine(Routine routine, Component* owner) {
     if (!routine.valid()) return 0;
     if (owner && (!owner->alive() || !owner->object()->activeInHierarchy())) {
-        LogWarning("Routine couldn't be started because the object '" + (owner->alive() ? owner->name() : std::string()) +
-                   "' is inactive.");
+        LogWarning("Routine couldn't be started because the object '" +
+                   (owner->alive() ? owner->name() : std::string()) + "' is inactive.");
         return 0;
     }
     auto thread = std::make_unique<RoutineThread>();
@@ -146,7 +148,8 @@ int World::runningRoutineCount() const {
     return n;
 }
 
-void World::Scheduler::Resume(std::initializer_list<WaitKind> kinds, const std::function<bool(RoutineThread&)>& due) {
+void World::Scheduler::Resume(std::initializer_list<WaitKind> kinds,
+                              const std::function<bool(RoutineThread&)>& due) {
     std::uint64_t now = ++phase;
     std::vector<RoutineThread*> snapshot;
     snapshot.reserve(threads.size());
@@ -170,10 +173,14 @@ void World::ResumeFrameRoutines() {
                        [&tm](RoutineThread& t) {
                            if (t.parkedAtFrame >= tm.frameCount) return false;
                            switch (t.wait.kind) {
-                               case WaitKind::GameSeconds: return tm.time >= t.deadline;
-                               case WaitKind::RealSeconds: return tm.unscaledTime >= t.deadline;
-                               case WaitKind::Until: return !t.wait.condition || t.wait.condition();
-                               default: return true;
+                               case WaitKind::GameSeconds:
+                                   return tm.time >= t.deadline;
+                               case WaitKind::RealSeconds:
+                                   return tm.unscaledTime >= t.deadline;
+                               case WaitKind::Until:
+                                   return !t.wait.condition || t.wait.condition();
+                               default:
+                                   return true;
                            }
                        });
 }
@@ -192,7 +199,11 @@ void World::ResetRoutines() {
     scheduler_->Sweep();
 }
 
-World::SchedulerPtr World::MakeScheduler() { return SchedulerPtr(new Scheduler()); }
-void World::SchedulerDeleter::operator()(Scheduler* s) const { delete s; }
+World::SchedulerPtr World::MakeScheduler() {
+    return SchedulerPtr(new Scheduler());
+}
+void World::SchedulerDeleter::operator()(Scheduler* s) const {
+    delete s;
+}
 
 }  // namespace engine

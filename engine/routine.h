@@ -45,27 +45,41 @@ struct Wait {
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Park(RoutineThread* thread, std::coroutine_handle<> h) noexcept;
 };
 
-inline Wait NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline Wait EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline Wait WaitSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
-inline Wait WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
-inline Wait WaitPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
-inline Wait WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+inline Wait NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline Wait EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+inline Wait WaitSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
+inline Wait WaitRealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
+inline Wait WaitPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
+inline Wait WaitUntil(std::function<bool()> condition) {
+    return {WaitKind::Until, 0, std::move(condition)};
+}
 inline Wait WaitWhile(std::function<bool()> condition) {
     return WaitUntil([c = std::move(condition)] { return !c(); });
 }
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineThread* thread = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -102,13 +116,13 @@ public:
         }
         void await_resume() const noexcept {}
 
-    private:
+      private:
         std::coroutine_handle<> Enter(RoutineThread* thread, std::coroutine_handle<> parent) noexcept;
     };
     ChildAwaiter operator co_await() & noexcept { return {h_}; }
     ChildAwaiter operator co_await() && noexcept { return {h_}; }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void Destroy() {
         if (h_) h_.destroy();

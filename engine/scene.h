@@ -18,7 +18,7 @@ class Object;
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 class Scene {
-public:
+  public:
     int buildIndex() const { return buildIndex_; }
     const std::string& name() const { return name_; }
     bool isLoaded() const { return loaded_; }
@@ -28,7 +28,7 @@ public:
     std::vector<Object*> GetRootGameObjects() const;
     int rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
 
-private:
+  private:
     friend class World;
     int buildIndex_ = -1;
     std::string name_;

@@ -21,8 +21,7 @@ struct Screen {
     Rect safeArea;
 
     Rect SafeArea() const {
-        return safeArea.width > 0 && safeArea.height > 0 ? safeArea
-                                                         : Rect{0, 0, float(width), float(height)};
+        return safeArea.width > 0 && safeArea.height > 0 ? safeArea : Rect{0, 0, float(width), float(height)};
     }
     float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
     Vector2 ScreenToGui(Vector2 p) const { return {p.x, float(height) - p.y}; }

@@ -29,7 +29,7 @@ struct Time {
         if (scale >= 0) timeScale_ = scale;
     }
 
-private:
+  private:
     float timeScale_ = 1;
 };
 

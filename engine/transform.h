@@ -15,7 +15,7 @@ namespace engine {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -47,7 +47,9 @@ public:
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const { return rotation().Inverse() * world; }
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
-    void Rotate(const Vector3& eulerDegrees) { localRotation = localRotation * Quaternion::Euler(eulerDegrees); }
+    void Rotate(const Vector3& eulerDegrees) {
+        localRotation = localRotation * Quaternion::Euler(eulerDegrees);
+    }
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::Up());
 
     Transform* parent() const { return parent_; }
@@ -63,7 +65,7 @@ public:
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
-private:
+  private:
     friend class World;
     Object& owner_;
     Transform* parent_ = nullptr;

@@ -53,7 +53,9 @@ World::World()
     persistent_->loaded_ = true;
 }
 
-World::~World() { Reset(); }
+World::~World() {
+    Reset();
+}
 
 void World::Reset() {
     ResetRoutines();
@@ -278,7 +280,8 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     StopRoutinesOf(&c);
     c.MarkDead();
-    auto it = std::find_if(o->components_.begin(), o->components_.end(), [&c](auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(o->components_.begin(), o->components_.end(), [&c](auto& p) { return p.get() == &c; });
     if (it != o->components_.end()) {
         componentGraveyard_.push_back(std::move(*it));
         o->components_.erase(it);
@@ -288,7 +291,8 @@ void World::DestroyComponentNow(Component& c) {
 void World::DetachFromScene(Object& object) {
     if (!object.scene_) return;
     auto& roots = object.scene_->roots_;
-    roots.erase(std::remove_if(roots.begin(), roots.end(), [&](const Handle<Object>& h) { return h.get() == &object; }),
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [&](const Handle<Object>& h) { return h.get() == &object; }),
                 roots.end());
 }
 
@@ -356,7 +360,8 @@ std::vector<Object*> World::AllObjects(bool includeInactive) const {
     std::vector<Object*> out;
     for (Scene* scene : FindOrder())
         for (auto& o : objects_)
-            if (o->alive() && o->scene_ == scene && (includeInactive || o->activeInHierarchy())) out.push_back(o.get());
+            if (o->alive() && o->scene_ == scene && (includeInactive || o->activeInHierarchy()))
+                out.push_back(o.get());
     return out;
 }
 
@@ -367,7 +372,8 @@ Object* World::Find(std::string_view name) const {
         if (slash == std::string_view::npos) {
             if (o->name() == name) return o;
         } else if (!o->transform().parent() && o->name() == head) {
-            if (Transform* t = o->transform().Find(name.substr(slash + 1)); t && t->object().activeInHierarchy())
+            if (Transform* t = o->transform().Find(name.substr(slash + 1));
+                t && t->object().activeInHierarchy())
                 return &t->object();
         }
     }
@@ -474,7 +480,9 @@ std::shared_ptr<AsyncOperation> World::QueueLoad(int buildIndex, LoadSceneMode m
     return op;
 }
 
-bool World::LoadScene(int buildIndex, LoadSceneMode mode) { return QueueLoad(buildIndex, mode, false) != nullptr; }
+bool World::LoadScene(int buildIndex, LoadSceneMode mode) {
+    return QueueLoad(buildIndex, mode, false) != nullptr;
+}
 
 bool World::LoadScene(std::string_view name, LoadSceneMode mode) {
     int index = BuildIndexOf(name);
@@ -633,7 +641,8 @@ ListenerId World::OnActiveSceneChanged(std::function<void(Scene*, Scene&)> l) {
 }
 void World::RemoveListener(ListenerId id) {
     auto drop = [id](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& e) { return e.first == id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& e) { return e.first == id; }),
+                   list.end());
     };
     drop(listeners_->loaded);
     drop(listeners_->unloaded);
@@ -665,10 +674,18 @@ void World::RunPass(Pass pass) {
         // A switch rather than a member-function pointer: plain virtual calls are what every
         // compiler's sanitizers handle well.
         switch (pass) {
-            case Pass::FixedUpdate: c->FixedUpdate(); break;
-            case Pass::Update: c->Update(); break;
-            case Pass::LateUpdate: c->LateUpdate(); break;
-            case Pass::OnGUI: c->OnGUI(); break;
+            case Pass::FixedUpdate:
+                c->FixedUpdate();
+                break;
+            case Pass::Update:
+                c->Update();
+                break;
+            case Pass::LateUpdate:
+                c->LateUpdate();
+                break;
+            case Pass::OnGUI:
+                c->OnGUI();
+                break;
         }
     }
 }
@@ -727,9 +744,15 @@ void World::RunFrame(double realDelta) {
     ProcessDeferredDestroys();
 }
 
-DrawList& World::gui() { return *gui_; }
-const DrawList& World::lastFrame() const { return *frame_; }
-AudioMixer& World::audio() { return *audio_; }
+DrawList& World::gui() {
+    return *gui_;
+}
+const DrawList& World::lastFrame() const {
+    return *frame_;
+}
+AudioMixer& World::audio() {
+    return *audio_;
+}
 
 namespace {
 template <class F>

@@ -49,7 +49,7 @@ class AudioMixer;
 // An engine-wide service that takes part in the frame (physics, cameras, sprites, ...). Created on
 // first use by World::System<T>() and kept until Reset.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void OnPhysicsStep(World& /*world*/, float /*dt*/) {}
     virtual void OnDraw(World& /*world*/, DrawList& /*worldLayer*/) {}
@@ -62,16 +62,18 @@ public:
 // An asynchronous scene load or unload. Progress rises towards 0.9 while loading and stays there
 // until allowSceneActivation is true; activation then completes it (progress 1, isDone).
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     int priority = 0;
     // Set when the load was discarded or failed; isDone is then true as well.
     bool failed() const { return failed_; }
-    void OnCompleted(std::function<void(AsyncOperation&)> callback) { callbacks_.push_back(std::move(callback)); }
+    void OnCompleted(std::function<void(AsyncOperation&)> callback) {
+        callbacks_.push_back(std::move(callback));
+    }
 
-private:
+  private:
     friend class World;
     float progress_ = 0;
     bool done_ = false;
@@ -82,7 +84,7 @@ private:
 using ListenerId = std::uint64_t;
 
 class World {
-public:
+  public:
     static World& Instance();
     World();
     ~World();
@@ -155,8 +157,10 @@ public:
     // name outside the build list.
     bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Drops a load that has not been activated yet; its operation completes as failed.
     bool DiscardPendingLoad(const std::shared_ptr<AsyncOperation>& operation);
     // Unloads at the start of the next frame. Refused (null) for the last loaded scene.
@@ -236,7 +240,7 @@ public:
     // snapshot. Exposed for systems that run a pass of their own.
     void RunPass(Pass pass);
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class Transform;
@@ -271,11 +275,11 @@ private:
     void SortSystems();
     void CompactComponents();
 
-    std::vector<std::unique_ptr<Object>> objects_;       // creation order
-    std::vector<Handle<Component>> components_;          // creation order, dead entries compacted
-    std::vector<Handle<Component>> pendingWake_;         // inside a construction batch
+    std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    std::vector<Handle<Component>> components_;     // creation order, dead entries compacted
+    std::vector<Handle<Component>> pendingWake_;    // inside a construction batch
     std::vector<Handle<Component>> pendingStart_;
-    std::vector<std::unique_ptr<Object>> graveyard_;     // destroyed, memory released at frame end
+    std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, memory released at frame end
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     struct TimedDestroy {
         Handle<Object> object;

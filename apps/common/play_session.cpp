@@ -127,7 +127,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         std::error_code ec;
         std::filesystem::create_directories(options.framesDir, ec);
         if (ec) {
-            out << "Cannot create the frames folder " << options.framesDir.string() << ": " << ec.message() << "\n";
+            out << "Cannot create the frames folder " << options.framesDir.string() << ": " << ec.message()
+                << "\n";
             return 1;
         }
     }

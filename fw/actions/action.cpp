@@ -60,12 +60,14 @@ void Action::Upgrade() {
 void Action::SetOutputs(const std::vector<ActionEnd>& actionEnds) {
     endings = actionEnds;
     if (static_cast<int>(actionEnds.size()) > NumSockets()) {
-        LogWarning("Ending mismatch - setting " + std::to_string(actionEnds.size()) + " outputs for Action, but only " +
-                   std::to_string(NumSockets()) + " are supported");
+        LogWarning("Ending mismatch - setting " + std::to_string(actionEnds.size()) +
+                   " outputs for Action, but only " + std::to_string(NumSockets()) + " are supported");
     }
 }
 
-void Action::SetOutput(const ActionEnd& actionEnd) { SetOutputs({actionEnd}); }
+void Action::SetOutput(const ActionEnd& actionEnd) {
+    SetOutputs({actionEnd});
+}
 
 std::string Action::ClassName() const {
     const ClassInfo* info = ClassRegistry::Global().ClassOf<Action>(*this);
@@ -90,7 +92,9 @@ void Action::PrintComment(ActionList* actionList, const ActionListAsset* actionL
     runner::Info(text, actionList->object());
 }
 
-void Action::Log(const std::string& message, const engine::Object* context) const { runner::Info(message, context); }
+void Action::Log(const std::string& message, const engine::Object* context) const {
+    runner::Info(message, context);
+}
 void Action::LogWarning(const std::string& message, const engine::Object* context) const {
     runner::Warning(message, context);
 }
@@ -110,7 +114,9 @@ std::unique_ptr<Action> Action::CreateNew(std::string_view className) {
 // ---- resolvers ----
 
 namespace {
-ActionParameter* Find(std::vector<ActionParameter>* parameters, int id) { return GetParameterWithID(parameters, id); }
+ActionParameter* Find(std::vector<ActionParameter>* parameters, int id) {
+    return GetParameterWithID(parameters, id);
+}
 }  // namespace
 
 int Action::AssignInteger(std::vector<ActionParameter>* parameters, int parameterID, int field) {
@@ -132,7 +138,8 @@ float Action::AssignFloat(std::vector<ActionParameter>* parameters, int paramete
     return field;
 }
 
-std::string Action::AssignString(std::vector<ActionParameter>* parameters, int parameterID, const std::string& field) {
+std::string Action::AssignString(std::vector<ActionParameter>* parameters, int parameterID,
+                                 const std::string& field) {
     ActionParameter* p = Find(parameters, parameterID);
     if (p && p->parameterType == ParameterType::String) return p->stringValue;
     if (p && p->parameterType == ParameterType::PopUp) return p->GetValueAsString();
@@ -148,7 +155,8 @@ engine::Vector3 Action::AssignVector3(std::vector<ActionParameter>* parameters, 
 
 int Action::AssignVariableID(std::vector<ActionParameter>* parameters, int parameterID, int field) {
     ActionParameter* p = Find(parameters, parameterID);
-    if (p && (p->parameterType == ParameterType::GlobalVariable || p->parameterType == ParameterType::LocalVariable))
+    if (p && (p->parameterType == ParameterType::GlobalVariable ||
+              p->parameterType == ParameterType::LocalVariable))
         return p->intValue;
     return field;
 }
@@ -187,8 +195,8 @@ engine::Object* Action::AssignFile(std::vector<ActionParameter>* parameters, int
     return AssignFile(constantID, field);
 }
 
-engine::Transform* Action::AssignPlacement(std::vector<ActionParameter>* parameters, int parameterID, int constantID,
-                                           engine::Transform* field) {
+engine::Transform* Action::AssignPlacement(std::vector<ActionParameter>* parameters, int parameterID,
+                                           int constantID, engine::Transform* field) {
     ActionParameter* p = Find(parameters, parameterID);
     if (p && p->parameterType == ParameterType::ComponentVariable) {
         engine::Component* v = p->variables.get();
@@ -213,13 +221,14 @@ engine::Object* Action::AssignFile(int constantID, engine::Object* field) {
 }
 
 void Action::WarnAssetKind(const ActionParameter& parameter, const std::type_info& wantedKind) {
-    runner::Warning("Cannot convert the asset '" + parameter.objectValue.name + "' of parameter '" + parameter.label +
-                    "' to type '" + ShortTypeName(wantedKind) + "'.");
+    runner::Warning("Cannot convert the asset '" + parameter.objectValue.name + "' of parameter '" +
+                    parameter.label + "' to type '" + ShortTypeName(wantedKind) + "'.");
 }
 
 void Action::WarnMissingComponent(const std::type_info& wantedKind, const engine::Object* object) {
     if (!object) return;
-    runner::Warning("Cannot find a " + ShortTypeName(wantedKind) + " component on '" + object->name() + "'.", object);
+    runner::Warning("Cannot find a " + ShortTypeName(wantedKind) + " component on '" + object->name() + "'.",
+                    object);
 }
 
 // ---- ActionCheck ----

@@ -52,7 +52,7 @@ inline constexpr float defaultPauseTime = -1.0f;
 bool IsZeroWait(float wait);
 
 class Action : public Authored {
-public:
+  public:
     Action() = default;
     Action(const Action&) = default;
     Action& operator=(const Action&) = delete;
@@ -131,12 +131,13 @@ public:
     static int AssignInteger(std::vector<ActionParameter>* parameters, int parameterID, int field);
     static bool AssignBoolean(std::vector<ActionParameter>* parameters, int parameterID, bool field);
     static float AssignFloat(std::vector<ActionParameter>* parameters, int parameterID, float field);
-    static std::string AssignString(std::vector<ActionParameter>* parameters, int parameterID, const std::string& field);
+    static std::string AssignString(std::vector<ActionParameter>* parameters, int parameterID,
+                                    const std::string& field);
     static engine::Vector3 AssignVector3(std::vector<ActionParameter>* parameters, int parameterID,
                                          engine::Vector3 field);
     static int AssignVariableID(std::vector<ActionParameter>* parameters, int parameterID, int field);
-    static engine::Component* AssignVariablesComponent(std::vector<ActionParameter>* parameters, int parameterID,
-                                                       engine::Component* field);
+    static engine::Component* AssignVariablesComponent(std::vector<ActionParameter>* parameters,
+                                                       int parameterID, engine::Component* field);
     static int AssignInvItemID(std::vector<ActionParameter>* parameters, int parameterID, int field);
     static int AssignDocumentID(std::vector<ActionParameter>* parameters, int parameterID, int field);
     // An asset of kind T from an AssetObject parameter.
@@ -148,8 +149,8 @@ public:
     template <class T>
     static T* AssignFile(std::vector<ActionParameter>* parameters, int parameterID, int constantID, T* field,
                          bool doLog = true);
-    static engine::Object* AssignFile(std::vector<ActionParameter>* parameters, int parameterID, int constantID,
-                                      engine::Object* field);
+    static engine::Object* AssignFile(std::vector<ActionParameter>* parameters, int parameterID,
+                                      int constantID, engine::Object* field);
     static engine::Transform* AssignPlacement(std::vector<ActionParameter>* parameters, int parameterID,
                                               int constantID, engine::Transform* field);
     static engine::Object* AssignFile(int constantID, engine::Object* field);
@@ -166,16 +167,16 @@ public:
 };
 
 // Implements Clone for a step class: FW_ACTION_CLONE(ActionParamSet)
-#define FW_ACTION_CLONE(Class)                                                     \
-    std::unique_ptr<::fw::Action> Clone() const override {                         \
-        auto copy = std::make_unique<Class>(*this);                                \
-        copy->isRunning = false;                                                   \
-        return copy;                                                               \
+#define FW_ACTION_CLONE(Class)                             \
+    std::unique_ptr<::fw::Action> Clone() const override { \
+        auto copy = std::make_unique<Class>(*this);        \
+        copy->isRunning = false;                           \
+        return copy;                                       \
     }
 
 // A step with two outputs chosen by a condition: output 0 when it holds, else output 1.
 class ActionCheck : public Action {
-public:
+  public:
     // Old two-output data, converted by Upgrade.
     ResultAction resultActionTrue = ResultAction::Continue;
     int skipActionTrue = -1;
@@ -199,7 +200,7 @@ public:
 
 // A step with a chosen number of outputs.
 class ActionCheckMultiple : public Action {
-public:
+  public:
     int numSockets = 2;
 
     void VisitFields(FieldVisitor& v) override;

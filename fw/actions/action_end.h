@@ -23,13 +23,15 @@ struct ActionEnd {
     AssetRef<ActionListAsset> linkedAsset;
 
     ActionEnd() = default;
-    explicit ActionEnd(bool stopAfter) : resultAction(stopAfter ? ResultAction::Stop : ResultAction::Continue) {}
+    explicit ActionEnd(bool stopAfter)
+        : resultAction(stopAfter ? ResultAction::Stop : ResultAction::Continue) {}
     explicit ActionEnd(int skipIndex) : skipAction(skipIndex) {}
     explicit ActionEnd(Action* skipTo) : resultAction(ResultAction::Skip), skipActionActual(skipTo) {}
     explicit ActionEnd(Cutscene* cutscene) : resultAction(ResultAction::RunCutscene) {
         if (cutscene) linkedCutscene.Bind(cutscene->object());
     }
-    explicit ActionEnd(std::shared_ptr<const ActionListAsset> asset) : resultAction(ResultAction::RunCutscene) {
+    explicit ActionEnd(std::shared_ptr<const ActionListAsset> asset)
+        : resultAction(ResultAction::RunCutscene) {
         linkedAsset.Set({}, std::move(asset));
     }
     ActionEnd(const ActionEnd&) = default;

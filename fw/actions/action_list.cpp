@@ -109,7 +109,9 @@ int ActionList::IndexOf(const Action* action) const {
     return -1;
 }
 
-bool ActionList::Contains(const Action* action) const { return IndexOf(action) >= 0; }
+bool ActionList::Contains(const Action* action) const {
+    return IndexOf(action) >= 0;
+}
 
 bool ActionList::AreActionsRunning() const {
     int n = NumActions();
@@ -125,8 +127,12 @@ std::vector<ActionParameter>* ActionList::ParameterList() {
     return &parameters;
 }
 
-ActionParameter* ActionList::GetParameter(int ID) { return GetParameter(ID, ParameterList()); }
-ActionParameter* ActionList::GetParameter(const std::string& label) { return GetParameter(label, ParameterList()); }
+ActionParameter* ActionList::GetParameter(int ID) {
+    return GetParameter(ID, ParameterList());
+}
+ActionParameter* ActionList::GetParameter(const std::string& label) {
+    return GetParameter(label, ParameterList());
+}
 
 ActionParameter* ActionList::GetParameter(int ID, std::vector<ActionParameter>* list) {
     if (!list) return nullptr;
@@ -142,7 +148,9 @@ ActionParameter* ActionList::GetParameter(const std::string& label, std::vector<
     return nullptr;
 }
 
-int ActionList::NumParameters() { return useParameters ? static_cast<int>(ParameterList()->size()) : 0; }
+int ActionList::NumParameters() {
+    return useParameters ? static_cast<int>(ParameterList()->size()) : 0;
+}
 
 std::string ActionList::GetParameterData() {
     if (NumParameters() == 0) return "";
@@ -165,11 +173,14 @@ void ActionList::SetParameterData(const std::string& dataString) {
 
 // ---- starting ----
 
-void ActionList::Interact() { Interact(0, true); }
+void ActionList::Interact() {
+    Interact(0, true);
+}
 
 void ActionList::Interact(int index, bool addToSkipQueue) {
     if (!object()->activeInHierarchy()) {
-        runner::Warning("The ActionList '" + name() + "' cannot be run because its GameObject is disabled.", object());
+        runner::Warning("The ActionList '" + name() + "' cannot be run because its GameObject is disabled.",
+                        object());
         return;
     }
     if (NumActions() == 0 || index >= NumActions()) {
@@ -235,7 +246,8 @@ void ActionList::ProcessAction(int index) {
         ProcessActionNow(i);
         // Work added by this step runs next, in the order it was added (as nested calls would).
         if (epoch_ != epoch) mark = 0;
-        if (work_.size() > mark + 1) std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(mark), work_.end());
+        if (work_.size() > mark + 1)
+            std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(mark), work_.end());
     }
     draining_ = false;
 }
@@ -282,7 +294,9 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
     if (notYetRun) {
         bool logged = false;
         while (isChangingScene) {
-            if (!logged) runner::Info("Cannot run Action while changing scene, will resume once loading is complete.", object());
+            if (!logged)
+                runner::Info("Cannot run Action while changing scene, will resume once loading is complete.",
+                             object());
             logged = true;
             co_await engine::NextFrame();
         }
@@ -307,7 +321,8 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
     while (action->isRunning) {
         if (isChangingScene) {
             if (!loggedSceneChange)
-                runner::Info("Cannot continue ActionList " + name() + " while changing scene - will resume once loading is complete.",
+                runner::Info("Cannot continue ActionList " + name() +
+                                 " while changing scene - will resume once loading is complete.",
                              object());
             loggedSceneChange = true;
             while (isChangingScene) co_await engine::NextFrame();
@@ -407,21 +422,27 @@ void ActionList::EndActionParallelAt(Action* action, int index) {
 
 void ActionList::ProcessActionEnd(const ActionEnd& actionEnd, int i, bool doStackOverflowDelay) {
     if (isSkipping && skipIteractions > NumActions() * 3) {
-        runner::Warning(std::to_string(skipIteractions) + " Looping ActionList '" + name() +
-                            "' detected while skipping - ending prematurely to avoid a StackOverflow exception.",
-                        object());
+        runner::Warning(
+            std::to_string(skipIteractions) + " Looping ActionList '" + name() +
+                "' detected while skipping - ending prematurely to avoid a StackOverflow exception.",
+            object());
         CheckEndCutscene();
         return;
     }
     if (pauseWhenActionFinishes) {
         // A step that follows several outputs parks once, so resuming does not double its branches.
-        if (std::find(resumeIndices.begin(), resumeIndices.end(), i) == resumeIndices.end()) resumeIndices.push_back(i);
+        if (std::find(resumeIndices.begin(), resumeIndices.end(), i) == resumeIndices.end())
+            resumeIndices.push_back(i);
         if (!AreActionsRunning()) FinishPause();
         return;
     }
     switch (actionEnd.resultAction) {
-        case ResultAction::Continue: ProcessAction(i + 1); break;
-        case ResultAction::Stop: CheckEndCutscene(); break;
+        case ResultAction::Continue:
+            ProcessAction(i + 1);
+            break;
+        case ResultAction::Stop:
+            CheckEndCutscene();
+            break;
         case ResultAction::Skip: {
             int target = ResolveSkipTarget(actionEnd);
             if (doStackOverflowDelay) {
@@ -546,7 +567,8 @@ void ActionList::Pause() {
 }
 
 void ActionList::FinishPause() {
-    if (ActionListManager* manager = runner::SceneRegister()) manager->AssignResumeIndices(this, resumeIndices);
+    if (ActionListManager* manager = runner::SceneRegister())
+        manager->AssignResumeIndices(this, resumeIndices);
     if (!AreActionsRunning()) CheckEndCutscene();
 }
 
@@ -600,8 +622,12 @@ void ActionList::PrintActionComment(Action* action) {
     if (mode == 2 || (mode == 1 && action->showComment)) action->PrintComment(this, nullptr);
 }
 
-void ActionList::TurnOn() { object()->layer = LayerHotspot; }
-void ActionList::TurnOff() { object()->layer = LayerOff; }
+void ActionList::TurnOn() {
+    object()->layer = LayerHotspot;
+}
+void ActionList::TurnOff() {
+    object()->layer = LayerOff;
+}
 
 void ActionList::Initialise() {
     bool found = false;

@@ -37,7 +37,7 @@ class ActionListAsset;
 struct ActionEnd;
 
 class ActionList : public engine::Component, public Authored {
-public:
+  public:
     ActionList();
     ~ActionList() override;
 
@@ -132,7 +132,7 @@ public:
     virtual bool IsRegisteredRunning() const;
     virtual bool IsRegistered() const;
 
-protected:
+  protected:
     // Own steps, or borrowed ones (an asset's shared steps, or clones owned in `ownedSteps_`).
     bool borrowedSteps_ = false;
     std::vector<Action*> borrowed_;
@@ -145,7 +145,7 @@ protected:
     void StartDelayed(bool addToSkipQueue);
     bool PauseMenuWaitApplies() const;
 
-private:
+  private:
     void ProcessActionNow(int index);
     void PrepareStep(Action* action);
     void FinishStep(Action* action, int index);

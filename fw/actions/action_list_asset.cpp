@@ -32,9 +32,13 @@ int ActionListAsset::IndexOf(const Action* action) const {
     return -1;
 }
 
-bool ActionListAsset::Contains(const Action* action) const { return IndexOf(action) >= 0; }
+bool ActionListAsset::Contains(const Action* action) const {
+    return IndexOf(action) >= 0;
+}
 
-RuntimeActionList* ActionListAsset::Interact() const { return AdvGameLists::RunActionListAsset(Shared()); }
+RuntimeActionList* ActionListAsset::Interact() const {
+    return AdvGameLists::RunActionListAsset(Shared());
+}
 
 RuntimeActionList* ActionListAsset::Interact(const std::vector<ActionParameter>& newParameters) const {
     AssignParameterValues(newParameters);
@@ -54,7 +58,8 @@ std::vector<RuntimeActionList*> ActionListAsset::GetRuntimeInstances() const {
     if (ActionListAssetManager* assets = runner::AssetRegister())
         for (const auto& e : assets->ActiveLists())
             if (e->IsFor(this))
-                if (auto* runtime = dynamic_cast<RuntimeActionList*>(e->actionList.get())) out.push_back(runtime);
+                if (auto* runtime = dynamic_cast<RuntimeActionList*>(e->actionList.get()))
+                    out.push_back(runtime);
     return out;
 }
 
@@ -87,7 +92,9 @@ void ActionListAsset::AssignParameterValues(const std::vector<ActionParameter>& 
         if (ActionParameter* copy = GetParameter(given.ID)) copy->CopyValues(given);
 }
 
-void ActionListAsset::ResetParameters() const { runtimeParameters.clear(); }
+void ActionListAsset::ResetParameters() const {
+    runtimeParameters.clear();
+}
 
 void ActionListAsset::AfterDownloading() const {
     if (revertToDefaultParametersAfterRunning) ResetParameters();

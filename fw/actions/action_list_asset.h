@@ -26,7 +26,7 @@ class Action;
 class RuntimeActionList;
 
 class ActionListAsset : public std::enable_shared_from_this<ActionListAsset> {
-public:
+  public:
     ActionListAsset();
     ~ActionListAsset();
     ActionListAsset(const ActionListAsset&) = delete;

@@ -37,8 +37,8 @@ int ActionListAssetManager::GetNumInstances(const ActionListAsset* asset) const 
 }
 
 void ActionListAssetManager::AddToList(RuntimeActionList* runtimeActionList,
-                                       std::shared_ptr<const ActionListAsset> actionListAsset, bool addToSkipQueue,
-                                       int startIndex, bool removeMultipleInstances) {
+                                       std::shared_ptr<const ActionListAsset> actionListAsset,
+                                       bool addToSkipQueue, int startIndex, bool removeMultipleInstances) {
     if (!runtimeActionList || !actionListAsset) return;
     const ActionListAsset* asset = actionListAsset.get();
     if (!(asset->canRunMultipleInstances && !removeMultipleInstances)) {
@@ -75,7 +75,8 @@ void ActionListAssetManager::DestroyAssetList(const ActionListAsset* asset) {
         if (e->IsFor(asset)) e->Reset(true);
 }
 
-int ActionListAssetManager::EndAssetList(const ActionListAsset* asset, const Action* action, bool forceEndAll) {
+int ActionListAssetManager::EndAssetList(const ActionListAsset* asset, const Action* action,
+                                         bool forceEndAll) {
     if (!asset) return 0;
     int count = 0;
     for (std::size_t i = 0; i < activeLists_.size(); ++i) {
@@ -109,8 +110,8 @@ void ActionListAssetManager::EndAssetList(RuntimeActionList* runtimeActionList) 
     }
 }
 
-void ActionListAssetManager::AssignResumeIndices(const ActionListAsset* asset, const std::vector<int>& indices,
-                                                 const ActionList* list) {
+void ActionListAssetManager::AssignResumeIndices(const ActionListAsset* asset,
+                                                 const std::vector<int>& indices, const ActionList* list) {
     bool assigned = false;
     if (list) {
         for (const auto& e : activeLists_) {
@@ -139,7 +140,8 @@ std::vector<RuntimeActionList*> ActionListAssetManager::Pause(const ActionListAs
     return paused;
 }
 
-void ActionListAssetManager::Resume(const std::shared_ptr<const ActionListAsset>& asset, bool rerunPausedActions) {
+void ActionListAssetManager::Resume(const std::shared_ptr<const ActionListAsset>& asset,
+                                    bool rerunPausedActions) {
     if (!asset) return;
     if (IsListRunning(asset.get()) && !asset->canRunMultipleInstances) return;
     Entries toResume;
@@ -153,7 +155,8 @@ void ActionListAssetManager::Resume(const std::shared_ptr<const ActionListAsset>
     for (const auto& e : toResume) {
         RuntimeActionList* runtime = AdvGameLists::CreateRunHost(*asset);
         if (!runtime) continue;
-        runtime->DownloadActions(asset, e->conversationOnEnd.get(), e->startIndex, false, e->inSkipQueue, true);
+        runtime->DownloadActions(asset, e->conversationOnEnd.get(), e->startIndex, false, e->inSkipQueue,
+                                 true);
         e->Resume(runtime, rerunPausedActions);
     }
 }
@@ -187,7 +190,8 @@ void ActionListAssetManager::LoadData(const std::string& data) {
     activeLists_.clear();
     for (const std::string& piece : runner::Split(data, "|")) {
         auto entry = std::make_shared<ActiveList>();
-        if (entry->LoadData(piece, nullptr, ActiveList::Register::Asset)) activeLists_.push_back(std::move(entry));
+        if (entry->LoadData(piece, nullptr, ActiveList::Register::Asset))
+            activeLists_.push_back(std::move(entry));
     }
 }
 
@@ -208,6 +212,8 @@ std::mt19937& ActionListAssetManager::Random() {
     return generator;
 }
 
-void ActionListAssetManager::SetRandomSeed(std::uint32_t seed) { Random().seed(seed); }
+void ActionListAssetManager::SetRandomSeed(std::uint32_t seed) {
+    Random().seed(seed);
+}
 
 }  // namespace fw

@@ -21,14 +21,15 @@ class ActionListAsset;
 class RuntimeActionList;
 
 class ActionListAssetManager : public engine::Component, public Authored {
-public:
+  public:
     void VisitFields(FieldVisitor&) override {}
 
     bool IsListRunning(const ActionListAsset* asset) const;
     // Running entries of the asset.
     int GetNumInstances(const ActionListAsset* asset) const;
-    void AddToList(RuntimeActionList* runtimeActionList, std::shared_ptr<const ActionListAsset> actionListAsset,
-                   bool addToSkipQueue, int startIndex, bool removeMultipleInstances);
+    void AddToList(RuntimeActionList* runtimeActionList,
+                   std::shared_ptr<const ActionListAsset> actionListAsset, bool addToSkipQueue,
+                   int startIndex, bool removeMultipleInstances);
     void AddToList(const std::shared_ptr<ActiveList>& activeList);
     void DestroyAssetList(const ActionListAsset* asset);
     int EndAssetList(const ActionListAsset* asset, const Action* action, bool forceEndAll);
@@ -52,7 +53,7 @@ public:
     static std::mt19937& Random();
     static void SetRandomSeed(std::uint32_t seed);
 
-private:
+  private:
     std::vector<std::shared_ptr<ActiveList>> activeLists_;
 };
 

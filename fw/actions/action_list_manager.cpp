@@ -31,7 +31,8 @@ bool AssetIsRunning(const ActionListAsset* asset) {
 }  // namespace
 
 void ActionListManager::OnEnable() {
-    endSubscription_ = runner::OnEndActionList([this](ActionList*, const ActionListAsset*, bool) { OnEndActionList(); });
+    endSubscription_ =
+        runner::OnEndActionList([this](ActionList*, const ActionListAsset*, bool) { OnEndActionList(); });
     stateSubscription_ = runner::OnEnterGameState([this](runner::GameStateValue s) { OnEnterGameState(s); });
     offSubscription_ = runner::OnManuallyTurnFWOff([this] { KillAllLists(); });
 }
@@ -46,7 +47,8 @@ void ActionListManager::OnDisable() {
 
 bool ActionListManager::IsListRunning(const ActionList* list) const {
     if (!list) return false;
-    if (auto* runtime = dynamic_cast<const RuntimeActionList*>(list)) return AssetIsRunning(runtime->assetSource.get());
+    if (auto* runtime = dynamic_cast<const RuntimeActionList*>(list))
+        return AssetIsRunning(runtime->assetSource.get());
     for (const auto& e : activeLists_)
         if (e->IsFor(list) && e->IsRunning()) return true;
     return false;
@@ -86,8 +88,9 @@ bool ActionListManager::IsGameplayBlocked(const Action* ignoreAction, bool showS
         if (!e->IsRunning() || list->actionListType != ActionListType::PauseGameplay) continue;
         if (ignoreAction && list->Contains(ignoreAction)) continue;
         if (showSaveDebug)
-            runner::Warning("Cannot save at this time - the ActionList '" + list->name() + "' is blocking gameplay.",
-                            list->object());
+            runner::Warning(
+                "Cannot save at this time - the ActionList '" + list->name() + "' is blocking gameplay.",
+                list->object());
         return true;
     }
     if (const Entries* entries = AssetEntries()) {

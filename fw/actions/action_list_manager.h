@@ -27,7 +27,7 @@ class Action;
 class ActionList;
 
 class ActionListManager : public engine::Component, public Authored {
-public:
+  public:
     bool ignoreNextConversationSkip = false;
     bool playCutsceneOnVarChange = false;
     bool saveAfterCutscene = false;
@@ -74,7 +74,7 @@ public:
     // Debug status lines ("ActionLists running:" and the list names).
     std::vector<std::string> DrawStatus() const;
 
-private:
+  private:
     void OnEndActionList();
     void OnEnterGameState(runner::GameStateValue state);
     void KillAllFromScene(const std::function<bool(const engine::Scene&)>& inScene);

@@ -12,7 +12,9 @@ namespace {
 TextTokens::Converter gConverter = nullptr;
 }
 
-void TextTokens::SetConverter(Converter converter) { gConverter = converter; }
+void TextTokens::SetConverter(Converter converter) {
+    gConverter = converter;
+}
 std::string TextTokens::Convert(const std::string& text, const std::vector<ActionParameter>* parameters) {
     return gConverter ? gConverter(text, parameters) : text;
 }
@@ -161,7 +163,8 @@ std::string SceneObjectText(const engine::Handle<engine::Object>& object) {
     if (!o) return "";
     int id = ConstantIDOf(o);
     if (id == 0) {
-        runner::Warning("Could not save parameter data for '" + o->name() + "' as it has no Constant ID number.", o);
+        runner::Warning(
+            "Could not save parameter data for '" + o->name() + "' as it has no Constant ID number.", o);
         return "";
     }
     return std::to_string(id);
@@ -170,11 +173,16 @@ std::string SceneObjectText(const engine::Handle<engine::Object>& object) {
 
 std::string ActionParameter::GetValueAsString() const {
     switch (parameterType) {
-        case ParameterType::SceneObject: return SceneObjectText(sceneObject);
-        case ParameterType::String: return stringValue;
-        case ParameterType::Float: return runner::FloatToText(floatValue);
-        case ParameterType::AssetObject: return objectValue ? objectValue.name : "";
-        case ParameterType::Vector3: return VectorText(vector3Value);
+        case ParameterType::SceneObject:
+            return SceneObjectText(sceneObject);
+        case ParameterType::String:
+            return stringValue;
+        case ParameterType::Float:
+            return runner::FloatToText(floatValue);
+        case ParameterType::AssetObject:
+            return objectValue ? objectValue.name : "";
+        case ParameterType::Vector3:
+            return VectorText(vector3Value);
         case ParameterType::PopUp: {
             std::string labelText;
             if (runner::PopUpLabel(popUpID, intValue, labelText)) return labelText;
@@ -182,7 +190,8 @@ std::string ActionParameter::GetValueAsString() const {
                             " as no PopUp preset with ID = " + std::to_string(popUpID) + " was found");
             return "";
         }
-        default: return std::to_string(intValue);
+        default:
+            return std::to_string(intValue);
     }
 }
 
@@ -204,18 +213,25 @@ std::string ActionParameter::GetLabel() const {
             if (runner::IdLabel(parameterType, intValue, variables.get(), shown)) return shown;
             return GetValueAsString();
         }
-        default: return GetValueAsString();
+        default:
+            return GetValueAsString();
     }
 }
 
 std::string ActionParameter::GetSaveData() const {
     switch (parameterType) {
-        case ParameterType::SceneObject: return SceneObjectText(sceneObject);
-        case ParameterType::String: return runner::PrepareStringForSaving(stringValue);
-        case ParameterType::Float: return runner::FloatToText(floatValue);
-        case ParameterType::AssetObject: return objectValue ? objectValue.name : "";
-        case ParameterType::Vector3: return runner::PrepareStringForSaving(VectorText(vector3Value));
-        default: return std::to_string(intValue);
+        case ParameterType::SceneObject:
+            return SceneObjectText(sceneObject);
+        case ParameterType::String:
+            return runner::PrepareStringForSaving(stringValue);
+        case ParameterType::Float:
+            return runner::FloatToText(floatValue);
+        case ParameterType::AssetObject:
+            return objectValue ? objectValue.name : "";
+        case ParameterType::Vector3:
+            return runner::PrepareStringForSaving(VectorText(vector3Value));
+        default:
+            return std::to_string(intValue);
     }
 }
 
@@ -227,7 +243,9 @@ void ActionParameter::LoadData(const std::string& dataString) {
             sceneObject = found;
             break;
         }
-        case ParameterType::String: stringValue = runner::PrepareStringForLoading(dataString); break;
+        case ParameterType::String:
+            stringValue = runner::PrepareStringForLoading(dataString);
+            break;
         case ParameterType::Float: {
             float f = 0;
             floatValue = runner::ParseFloat(dataString, f) ? f : 0.0f;

@@ -16,7 +16,7 @@
 namespace fw {
 
 class ActionParameter {
-public:
+  public:
     std::string label;
     std::string description;
     int ID = 0;
@@ -71,7 +71,7 @@ public:
     std::string GetSaveData() const;
     void LoadData(const std::string& dataString);
 
-private:
+  private:
     void ClearValuesKeepingReferences();
 };
 
@@ -81,10 +81,12 @@ ActionParameter* GetParameterWithID(std::vector<ActionParameter>* parameters, in
 // Text-token replacement in shown texts ("[param:1]", "[var:3]", ...). The variables subsystem
 // installs the full converter; until then texts pass through unchanged.
 class TextTokens {
-public:
-    using Converter = std::string (*)(const std::string& text, const std::vector<ActionParameter>* parameters);
+  public:
+    using Converter = std::string (*)(const std::string& text,
+                                      const std::vector<ActionParameter>* parameters);
     static void SetConverter(Converter converter);
-    static std::string Convert(const std::string& text, const std::vector<ActionParameter>* parameters = nullptr);
+    static std::string Convert(const std::string& text,
+                               const std::vector<ActionParameter>* parameters = nullptr);
 };
 
 // The constant ID of an object's ConstantID component; 0 when it has none.

@@ -7,7 +7,7 @@ namespace fw {
 
 // Finishes on its second call: the smallest step that takes time.
 class ActionTemplate : public Action {
-public:
+  public:
     ActionTemplate();
     FW_ACTION_CLONE(ActionTemplate)
     float Run() override;
@@ -15,7 +15,7 @@ public:
 };
 
 class ActionCheckTemplate : public ActionCheck {
-public:
+  public:
     ActionCheckTemplate();
     FW_ACTION_CLONE(ActionCheckTemplate)
     bool CheckCondition() override { return false; }
@@ -23,7 +23,7 @@ public:
 
 // Follows one of its outputs at random.
 class ActionCheckMultipleTemplate : public ActionCheckMultiple {
-public:
+  public:
     ActionCheckMultipleTemplate();
     FW_ACTION_CLONE(ActionCheckMultipleTemplate)
     int GetNextOutputIndex() override;

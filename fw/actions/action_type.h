@@ -11,7 +11,7 @@
 namespace fw {
 
 class ActionType {
-public:
+  public:
     std::string fileName;  // the class name
     ActionCategory category = ActionCategory::Custom;
     std::string title;

@@ -41,17 +41,25 @@ ActiveList::ActiveList(ActionList* list, bool addToSkipQueue, int startIndex_)
     gamePausedWhenStarted = runner::GameIsPaused();
 }
 
-bool ActiveList::IsRunning() const { return actionList.get() && isRunning; }
+bool ActiveList::IsRunning() const {
+    return actionList.get() && isRunning;
+}
 
-bool ActiveList::IsNecessary() const { return IsRunning() || inSkipQueue || !resumeIndices.empty(); }
+bool ActiveList::IsNecessary() const {
+    return IsRunning() || inSkipQueue || !resumeIndices.empty();
+}
 
 bool ActiveList::CanUnfreezePauseMenus() const {
     return actionListAsset && actionListAsset->unfreezePauseMenus &&
            actionListAsset->actionListType == ActionListType::PauseGameplay && gamePausedWhenStarted;
 }
 
-bool ActiveList::IsFor(const ActionList* list) const { return list && actionList.get() == list; }
-bool ActiveList::IsFor(const ActionListAsset* asset) const { return asset && actionListAsset.get() == asset; }
+bool ActiveList::IsFor(const ActionList* list) const {
+    return list && actionList.get() == list;
+}
+bool ActiveList::IsFor(const ActionListAsset* asset) const {
+    return asset && actionListAsset.get() == asset;
+}
 
 void ActiveList::Reset(bool removeFromSkipQueue) {
     isRunning = false;
@@ -82,7 +90,8 @@ void ActiveList::Resume(RuntimeActionList* runtimeActionList, bool rerunPausedAc
         actionList = runtimeActionList;
         isRunning = true;
     }
-    if (ActionList* list = actionList.get()) list->Resume(startIndex, resumeIndices, parameterData, rerunPausedActions);
+    if (ActionList* list = actionList.get())
+        list->Resume(startIndex, resumeIndices, parameterData, rerunPausedActions);
     gamePausedWhenStarted = runner::GameIsPaused();
 }
 
@@ -107,9 +116,9 @@ std::string ActiveList::GetSaveData(const engine::Scene* subScene) const {
         }
         int id = ConstantIDOf(list->object());
         if (id == 0) {
-            runner::Warning("Data for the ActionList '" + list->name() +
-                                "' was not saved because it has no Constant ID.",
-                            list->object());
+            runner::Warning(
+                "Data for the ActionList '" + list->name() + "' was not saved because it has no Constant ID.",
+                list->object());
             return "";
         }
         first = std::to_string(id);
@@ -125,13 +134,16 @@ std::string ActiveList::GetSaveData(const engine::Scene* subScene) const {
 
     // Parameter data holds free text (names, strings), so it is made safe for the record too.
     return first + ":" + indices + ":" + std::to_string(startIndex) + ":" + (inSkipQueue ? "1" : "0") + ":" +
-           (isRunning ? "1" : "0") + ":" + conversationID + ":" + runner::PrepareStringForSaving(parameterData);
+           (isRunning ? "1" : "0") + ":" + conversationID + ":" +
+           runner::PrepareStringForSaving(parameterData);
 }
 
 bool ActiveList::LoadData(const std::string& text, const engine::Scene* subScene, Register target) {
     if (text.empty()) return false;
     std::vector<std::string> pieces = runner::Split(text, ":");
-    auto piece = [&](std::size_t i) -> const std::string* { return i < pieces.size() ? &pieces[i] : nullptr; };
+    auto piece = [&](std::size_t i) -> const std::string* {
+        return i < pieces.size() ? &pieces[i] : nullptr;
+    };
 
     std::string name = runner::PrepareStringForLoading(pieces[0]);
     if (const std::string* p = piece(1)) {

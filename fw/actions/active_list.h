@@ -21,7 +21,7 @@ class ActionListAsset;
 class RuntimeActionList;
 
 class ActiveList {
-public:
+  public:
     engine::Handle<ActionList> actionList;
     std::shared_ptr<const ActionListAsset> actionListAsset;
     int startIndex = 0;

@@ -22,7 +22,8 @@ RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsse
                                       bool addToSkipQueue) {
     if (!runner::AssetRegister()) {
         runner::Warning(
-            "Cannot run an ActionList asset file without the presence of the Action List Asset Manager component - "
+            "Cannot run an ActionList asset file without the presence of the Action List Asset Manager "
+            "component - "
             "is this an FW scene?");
         return nullptr;
     }
@@ -46,7 +47,8 @@ RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsse
     return RunActionListAsset(asset, endConversation, 0, false, true);
 }
 
-RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset, int parameterID, int value) {
+RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset, int parameterID,
+                                      int value) {
     if (asset && parameterID >= 0) {
         if (ActionParameter* p = asset->GetParameter(parameterID)) {
             if (p->IsIntegerBased()) {
@@ -64,7 +66,8 @@ RuntimeActionList* RunActionListAssetWithObject(const std::shared_ptr<const Acti
                                                 engine::Object* objectValue) {
     if (asset) {
         std::vector<ActionParameter>* parameters = asset->useParameters ? asset->GetParameters() : nullptr;
-        if (parameters && !parameters->empty() && (*parameters)[0].parameterType == ParameterType::SceneObject) {
+        if (parameters && !parameters->empty() &&
+            (*parameters)[0].parameterType == ParameterType::SceneObject) {
             (*parameters)[0].SetValue(objectValue, ConstantIDOf(objectValue));
         } else {
             runner::Warning("Cannot update " + asset->name +

@@ -27,7 +27,8 @@ RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsse
 RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset,
                                       engine::Object* endConversation);
 // Sets an integer-based run-time parameter first (when parameterID >= 0).
-RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset, int parameterID, int value);
+RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset, int parameterID,
+                                      int value);
 // Sets the first parameter to a scene object first, when it is an object parameter.
 RuntimeActionList* RunActionListAssetWithObject(const std::shared_ptr<const ActionListAsset>& asset,
                                                 engine::Object* objectValue);

@@ -29,6 +29,8 @@ AssetObject LoadableAssets::Retrieve(std::string_view name, const std::type_info
     return {};
 }
 
-void LoadableAssets::UnregisterAll() { Registry().clear(); }
+void LoadableAssets::UnregisterAll() {
+    Registry().clear();
+}
 
 }  // namespace fw

@@ -38,7 +38,7 @@ struct AssetObject {
 // Assets that can be retrieved by name at run time. The game registers them when its content is
 // loaded; names are unique per asset kind (a later registration of the same name and kind wins).
 class LoadableAssets {
-public:
+  public:
     static void Register(const AssetObject& asset);
     template <class T>
     static void Register(std::string name, std::shared_ptr<const T> asset) {

@@ -11,11 +11,11 @@
 #include "fw/actions/action_list_manager.h"
 #include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
-#include "fw/core/state_handler.h"
-#include "fw/core/fw_debug.h"
 #include "fw/core/saved_text.h"
+#include "fw/core/state_handler.h"
 
 namespace fw::runner {
 
@@ -23,16 +23,24 @@ void Log(LogKind kind, const std::string& message, const engine::Object* context
     FWDebug::Write(static_cast<DebugLogType>(static_cast<int>(kind)), message, context);
 }
 
-ActionListManager* SceneRegister() { return KickStarter::actionListManager(); }
-ActionListAssetManager* AssetRegister() { return KickStarter::actionListAssetManager(); }
+ActionListManager* SceneRegister() {
+    return KickStarter::actionListManager();
+}
+ActionListAssetManager* AssetRegister() {
+    return KickStarter::actionListAssetManager();
+}
 
 bool GameIsPaused() {
     StateHandler* state = KickStarter::stateHandler();
     return state && state->gameState() == GameState::Paused;
 }
-bool PauseMenusOn() { return AskLink(Links().arePauseMenusOn, false); }
+bool PauseMenusOn() {
+    return AskLink(Links().arePauseMenusOn, false);
+}
 // The settings do not carry the comment-logging choice yet; comments are then not logged.
-int CommentLogging() { return 0; }
+int CommentLogging() {
+    return 0;
+}
 void ListLayers(int& hotspotLayer, int& offLayer) {
     hotspotLayer = 0;
     offLayer = 2;
@@ -45,15 +53,21 @@ bool PlayerSwitchingAllowed() {
     const SettingsManager* settings = KickStarter::settingsManager();
     return settings && settings->playerSwitching == PlayerSwitching::Allow;
 }
-std::string RegisteredFullTitle(std::string_view) { return {}; }
+std::string RegisteredFullTitle(std::string_view) {
+    return {};
+}
 std::string DefaultActionClass(bool& found) {
     found = false;
     return {};
 }
 
 namespace {
-EventManager* Hub() { return KickStarter::eventManager(); }
-ActionListAsset* Mutable(const ActionListAsset* asset) { return const_cast<ActionListAsset*>(asset); }
+EventManager* Hub() {
+    return KickStarter::eventManager();
+}
+ActionListAsset* Mutable(const ActionListAsset* asset) {
+    return const_cast<ActionListAsset*>(asset);
+}
 }  // namespace
 
 void RaiseBeginActionList(ActionList* list, const ActionListAsset* asset, int index, bool isSkipping) {
@@ -74,7 +88,9 @@ void RaiseSkipCutscene() {
 
 Subscription OnEndActionList(std::function<void(ActionList*, const ActionListAsset*, bool)> listener) {
     return EventManager::OnEndActionList.Subscribe(
-        [l = std::move(listener)](ActionList* list, ActionListAsset* asset, bool skipping) { l(list, asset, skipping); });
+        [l = std::move(listener)](ActionList* list, ActionListAsset* asset, bool skipping) {
+            l(list, asset, skipping);
+        });
 }
 Subscription OnEnterGameState(std::function<void(GameStateValue)> listener) {
     return EventManager::OnEnterGameState.Subscribe(std::move(listener));
@@ -89,25 +105,43 @@ Subscription OnAfterChangeScene(std::function<void()> listener) {
     return EventManager::OnAfterChangeScene.Subscribe([l = std::move(listener)](LoadingGame) { l(); });
 }
 
-std::string PrepareStringForSaving(std::string_view text) { return SavedText::EscapeText(text); }
-std::string PrepareStringForLoading(std::string_view text) { return SavedText::UnescapeText(text); }
+std::string PrepareStringForSaving(std::string_view text) {
+    return SavedText::EscapeText(text);
+}
+std::string PrepareStringForLoading(std::string_view text) {
+    return SavedText::UnescapeText(text);
+}
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     return SavedText::Split(text, separator);
 }
-std::string FloatToText(float value) { return SavedText::ToText(value); }
-bool ParseFloat(std::string_view text, float& out) { return SavedText::TryParseFloat(text, out); }
-bool ParseInt(std::string_view text, int& out) { return SavedText::TryParseInt(text, out); }
+std::string FloatToText(float value) {
+    return SavedText::ToText(value);
+}
+bool ParseFloat(std::string_view text, float& out) {
+    return SavedText::TryParseFloat(text, out);
+}
+bool ParseInt(std::string_view text, int& out) {
+    return SavedText::TryParseInt(text, out);
+}
 
 bool Approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(a - b) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
 }
 
-bool PopUpLabel(int, int, std::string&) { return false; }
-bool SceneObjectLabel(const engine::Object*, std::string&) { return false; }
-bool IdLabel(ParameterType, int, const engine::Component*, std::string&) { return false; }
+bool PopUpLabel(int, int, std::string&) {
+    return false;
+}
+bool SceneObjectLabel(const engine::Object*, std::string&) {
+    return false;
+}
+bool IdLabel(ParameterType, int, const engine::Component*, std::string&) {
+    return false;
+}
 
-int PopUpValueCount(int) { return 0; }
+int PopUpValueCount(int) {
+    return 0;
+}
 void CopyGlobalVariableToParameter(int, ActionParameter&) {}
 
 bool FetchIdentified(ParameterType, int, int& fetchedID) {

@@ -15,7 +15,7 @@
 namespace engine {
 class Object;
 class Component;
-}
+}  // namespace engine
 
 namespace fw {
 
@@ -29,9 +29,15 @@ namespace runner {
 
 enum class LogKind { Info = 0, Warning = 1, Error = 2 };
 void Log(LogKind kind, const std::string& message, const engine::Object* context = nullptr);
-inline void Info(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Info, m, c); }
-inline void Warning(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Warning, m, c); }
-inline void Error(const std::string& m, const engine::Object* c = nullptr) { Log(LogKind::Error, m, c); }
+inline void Info(const std::string& m, const engine::Object* c = nullptr) {
+    Log(LogKind::Info, m, c);
+}
+inline void Warning(const std::string& m, const engine::Object* c = nullptr) {
+    Log(LogKind::Warning, m, c);
+}
+inline void Error(const std::string& m, const engine::Object* c = nullptr) {
+    Log(LogKind::Error, m, c);
+}
 
 // The scene's list register and the persistent asset register; null when absent.
 ActionListManager* SceneRegister();

@@ -24,8 +24,9 @@ void RuntimeActionList::OnDisable() {
     afterSceneChange_.Reset();
 }
 
-void RuntimeActionList::DownloadActions(std::shared_ptr<const ActionListAsset> asset, engine::Object* endConversation,
-                                        int startIndex, bool doSkip, bool addToSkipQueue, bool dontRun) {
+void RuntimeActionList::DownloadActions(std::shared_ptr<const ActionListAsset> asset,
+                                        engine::Object* endConversation, int startIndex, bool doSkip,
+                                        bool addToSkipQueue, bool dontRun) {
     if (!asset) return;
     assetSource = asset;
     useParameters = asset->useParameters;

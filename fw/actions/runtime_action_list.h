@@ -13,7 +13,7 @@ namespace fw {
 class ActionListAsset;
 
 class RuntimeActionList : public ActionList {
-public:
+  public:
     // The asset this run was made from.
     std::shared_ptr<const ActionListAsset> assetSource;
 
@@ -21,8 +21,8 @@ public:
     void OnDisable() override;
 
     // Copies the asset's settings, parameters and steps, then (unless dontRun) runs or skips it.
-    void DownloadActions(std::shared_ptr<const ActionListAsset> asset, engine::Object* endConversation, int startIndex,
-                         bool doSkip, bool addToSkipQueue, bool dontRun);
+    void DownloadActions(std::shared_ptr<const ActionListAsset> asset, engine::Object* endConversation,
+                         int startIndex, bool doSkip, bool addToSkipQueue, bool dontRun);
     void DestroySelf();
 
     void BeginActionList(int index, bool addToSkipQueue) override;
@@ -36,7 +36,7 @@ public:
     bool IsRegisteredRunning() const override;
     bool IsRegistered() const override;
 
-private:
+  private:
     bool survivesSceneChanges_ = false;
     runner::Subscription beforeSceneChange_;
     runner::Subscription afterSceneChange_;

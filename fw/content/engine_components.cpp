@@ -21,7 +21,9 @@ void DescribeCamera(FieldVisitor& v, engine::Camera& c) {
     v.Field("clearFlags", c.clearFlags);
 }
 
-void DescribeCollider(FieldVisitor& v, engine::Collider& c) { v.Field("isTrigger", c.isTrigger); }
+void DescribeCollider(FieldVisitor& v, engine::Collider& c) {
+    v.Field("isTrigger", c.isTrigger);
+}
 
 void DescribeBox2D(FieldVisitor& v, engine::BoxCollider2D& c) {
     DescribeCollider(v, c);
@@ -79,7 +81,9 @@ void DescribeRigidbody2D(FieldVisitor& v, engine::Rigidbody2D& b) {
     v.Field("constraints", b.constraints);
 }
 
-void DescribeAnimator(FieldVisitor& v, engine::Animator& a) { v.Field("speed", a.speed); }
+void DescribeAnimator(FieldVisitor& v, engine::Animator& a) {
+    v.Field("speed", a.speed);
+}
 
 template <class T, void (*Describe)(FieldVisitor&, T&)>
 void RegisterEngineComponent(ClassRegistry& registry, std::string_view name) {
@@ -144,7 +148,8 @@ void RegisterEngineComponentClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, AuthoredAudioSource>("AudioSource");
     registry.RegisterAssetLoader<engine::AudioClip>(
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::AudioClip> {
-            auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+            auto bytes =
+                std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
             auto clip = engine::AudioClip::LoadBytes(bytes, file.contentPath);
             if (!clip) {
                 whyNot = "not a WAV or OGG sound";
@@ -154,7 +159,8 @@ void RegisterEngineComponentClasses(ClassRegistry& registry) {
         });
     registry.RegisterAssetLoader<engine::Texture>(
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::Texture> {
-            auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+            auto bytes =
+                std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
             engine::Image image = engine::DecodeImage(bytes);
             if (image.empty()) {
                 whyNot = "not a PNG or JPEG picture";

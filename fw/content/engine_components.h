@@ -20,14 +20,14 @@ FW_EXTERNAL_ENUM(engine::CameraClearFlags, SolidColor, Depth, Nothing)
 // An engine component whose authored fields are listed by `Describe`.
 template <class EngineComponent, void (*Describe)(FieldVisitor&, EngineComponent&)>
 class AuthoredEngineComponent : public EngineComponent, public Authored {
-public:
+  public:
     void VisitFields(FieldVisitor& v) override { Describe(v, *this); }
 };
 
 // A sprite drawn from a picture asset: the whole picture, or the part `spriteRect` names (pixels,
 // from the picture's top-left; an empty rectangle means all of it).
 class AuthoredSpriteRenderer : public engine::SpriteRenderer, public Authored {
-public:
+  public:
     AssetRef<engine::Texture> picture;
     engine::Rect spriteRect;
     engine::Vector2 pivot{0.5f, 0.5f};
@@ -40,7 +40,7 @@ public:
 // A sound source with its authored settings, handed to the mixer when it wakes. Clips are WAV or
 // OGG files inside the game folder.
 class AuthoredAudioSource : public engine::AudioSource, public Authored {
-public:
+  public:
     AssetRef<engine::AudioClip> audioClip;
     float authoredVolume = 1;
     float authoredPitch = 1;

@@ -3,11 +3,14 @@
 namespace fwtest {
 
 LogCapture::LogCapture() {
-    previous_ = engine::SetLogSink(
-        [this](engine::LogLevel level, std::string_view m) { entries_.push_back({level, std::string(m)}); });
+    previous_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view m) {
+        entries_.push_back({level, std::string(m)});
+    });
 }
 
-LogCapture::~LogCapture() { engine::SetLogSink(previous_); }
+LogCapture::~LogCapture() {
+    engine::SetLogSink(previous_);
+}
 
 bool LogCapture::Contains(const std::string& text, engine::LogLevel level) const {
     for (const auto& e : entries_)

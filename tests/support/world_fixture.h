@@ -8,7 +8,7 @@
 namespace fwtest {
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::World::Instance().Reset(); }
     void TearDown() override {
         engine::World::Instance().SetBackend(nullptr);

@@ -23,10 +23,18 @@ double HeadlessBackend::BeginFrame(World& world) {
             due = ev.seconds <= frameStart + 1e-9;
         if (!due) break;
         switch (ev.kind) {
-            case ScriptedEvent::Kind::Input: world.input().QueueEvent(ev.input); break;
-            case ScriptedEvent::Kind::Focus: world.SendApplicationFocus(ev.flag); break;
-            case ScriptedEvent::Kind::Pause: world.SendApplicationPause(ev.flag); break;
-            case ScriptedEvent::Kind::Quit: quitRequested_ = true; break;
+            case ScriptedEvent::Kind::Input:
+                world.input().QueueEvent(ev.input);
+                break;
+            case ScriptedEvent::Kind::Focus:
+                world.SendApplicationFocus(ev.flag);
+                break;
+            case ScriptedEvent::Kind::Pause:
+                world.SendApplicationPause(ev.flag);
+                break;
+            case ScriptedEvent::Kind::Quit:
+                quitRequested_ = true;
+                break;
         }
         lastDeliveredFrame_ = frames_;
         ++next_;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}
 
     void SetScript(InputScript script) {
@@ -41,7 +41,7 @@ public:
     double RealTime() const override { return static_cast<double>(frames_) * frameSeconds_; }
     void SetFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
 
-private:
+  private:
     double frameSeconds_;
     std::int64_t frames_ = 0;  // frames begun
     InputScript script_;

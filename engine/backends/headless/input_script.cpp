@@ -139,10 +139,14 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>* 
             ok = need(4);
             if (ok) {
                 const std::string& phase = w[2];
-                if (phase == "down") in.type = InputEvent::Type::TouchDown;
-                else if (phase == "move") in.type = InputEvent::Type::TouchMove;
-                else if (phase == "up") in.type = InputEvent::Type::TouchUp;
-                else if (phase == "cancel") in.type = InputEvent::Type::TouchCancel;
+                if (phase == "down")
+                    in.type = InputEvent::Type::TouchDown;
+                else if (phase == "move")
+                    in.type = InputEvent::Type::TouchMove;
+                else if (phase == "up")
+                    in.type = InputEvent::Type::TouchUp;
+                else if (phase == "cancel")
+                    in.type = InputEvent::Type::TouchCancel;
                 else {
                     fail("touch phase must be down, move, up or cancel");
                     ok = false;

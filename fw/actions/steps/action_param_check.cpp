@@ -44,9 +44,11 @@ void ActionParamCheck::AssignValues(std::vector<ActionParameter>* parameters) {
     parameter_ = GetParameterWithID(target, parameterID);
     compareParameter_ = GetParameterWithID(target, compareParameterID);
     runtimeCompareObject_ = AssignFile(compareObjectConstantID, compareObject.get());
-    if (!runtimeCompareObject_ && compareObject.constantID() != 0) runtimeCompareObject_ = compareObject.Resolve();
+    if (!runtimeCompareObject_ && compareObject.constantID() != 0)
+        runtimeCompareObject_ = compareObject.Resolve();
     engine::Object* holder = compareVariables.get() ? compareVariables.get() : compareVariables.Resolve();
-    runtimeCompareVariables_ = holder && !holder->components().empty() ? holder->components().front().get() : nullptr;
+    runtimeCompareVariables_ =
+        holder && !holder->components().empty() ? holder->components().front().get() : nullptr;
 }
 
 int ActionParamCheck::GetNextOutputIndex() {
@@ -59,7 +61,8 @@ int ActionParamCheck::GetNextOutputIndex() {
         case ParameterType::ComponentVariable:
             if (compareVariableID == -1) return -1;
             break;
-        default: break;
+        default:
+            break;
     }
     return CheckCondition() ? 0 : 1;
 }
@@ -67,14 +70,20 @@ int ActionParamCheck::GetNextOutputIndex() {
 namespace {
 bool CompareInts(int a, int b, IntCondition c) {
     switch (c) {
-        case IntCondition::EqualTo: return a == b;
-        case IntCondition::NotEqualTo: return a != b;
-        case IntCondition::LessThan: return a < b;
-        case IntCondition::MoreThan: return a > b;
+        case IntCondition::EqualTo:
+            return a == b;
+        case IntCondition::NotEqualTo:
+            return a != b;
+        case IntCondition::LessThan:
+            return a < b;
+        case IntCondition::MoreThan:
+            return a > b;
     }
     return false;
 }
-bool Is(const ActionParameter* p, ParameterType t) { return p && p->parameterType == t; }
+bool Is(const ActionParameter* p, ParameterType t) {
+    return p && p->parameterType == t;
+}
 }  // namespace
 
 bool ActionParamCheck::CheckCondition() {
@@ -110,24 +119,29 @@ bool ActionParamCheck::CheckCondition() {
             return p.intValue == fetchedID;
         }
         case ParameterType::String: {
-            std::string value = Is(cmp, ParameterType::String) ? cmp->stringValue
-                                                               : TextTokens::Convert(stringValue);
+            std::string value =
+                Is(cmp, ParameterType::String) ? cmp->stringValue : TextTokens::Convert(stringValue);
             bool equal = p.stringValue == value;
             return boolCondition == BoolCondition::EqualTo ? equal : !equal;
         }
         case ParameterType::Float: {
             float value = Is(cmp, ParameterType::Float) ? cmp->floatValue : floatValue;
             switch (intCondition) {
-                case IntCondition::EqualTo: return runner::Approximately(p.floatValue, value);
-                case IntCondition::NotEqualTo: return !runner::Approximately(p.floatValue, value);
-                case IntCondition::LessThan: return p.floatValue < value;
-                case IntCondition::MoreThan: return p.floatValue > value;
+                case IntCondition::EqualTo:
+                    return runner::Approximately(p.floatValue, value);
+                case IntCondition::NotEqualTo:
+                    return !runner::Approximately(p.floatValue, value);
+                case IntCondition::LessThan:
+                    return p.floatValue < value;
+                case IntCondition::MoreThan:
+                    return p.floatValue > value;
             }
             return false;
         }
         case ParameterType::Integer:
         case ParameterType::PopUp: {
-            int value = cmp && (cmp->parameterType == ParameterType::Integer || cmp->parameterType == ParameterType::PopUp)
+            int value = cmp && (cmp->parameterType == ParameterType::Integer ||
+                                cmp->parameterType == ParameterType::PopUp)
                             ? cmp->intValue
                             : intValue;
             return CompareInts(p.intValue, value, intCondition);

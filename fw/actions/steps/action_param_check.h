@@ -22,7 +22,7 @@ enum class SceneObjectCompareType { SceneObject = 0, ConstantID = 1 };
 FW_ENUM(SceneObjectCompareType, SceneObject, ConstantID)
 
 class ActionParamCheck : public ActionCheck {
-public:
+  public:
     ActionParamCheck();
     FW_ACTION_CLONE(ActionParamCheck)
 
@@ -53,7 +53,7 @@ public:
     int GetNextOutputIndex() override;
     bool CheckCondition() override;
 
-private:
+  private:
     ActionParameter* parameter_ = nullptr;
     ActionParameter* compareParameter_ = nullptr;
     engine::Object* runtimeCompareObject_ = nullptr;

@@ -18,7 +18,8 @@ std::vector<ActionParameter>* TargetParameters(bool own, std::vector<ActionParam
     if (source == ActionListSource::AssetFile) return asset ? asset->GetParameters() : nullptr;
     if (!list) return nullptr;
     const ActionListAsset* listAsset = list->assetFile.get();
-    if (list->source == ActionListSource::AssetFile && listAsset && list->syncParamValues && listAsset->useParameters)
+    if (list->source == ActionListSource::AssetFile && listAsset && list->syncParamValues &&
+        listAsset->useParameters)
         return listAsset->GetParameters();
     return list->useParameters ? &list->parameters : nullptr;
 }
@@ -87,21 +88,35 @@ void ActionParamSet::AssignValues(std::vector<ActionParameter>* parameters) {
                 if (own && own->parameterType == ParameterType::SceneObject && own->intValue > 0)
                     runtimeConstantID_ = own->intValue;
                 break;
-            case ParameterType::InventoryItem: runtimeInt_ = AssignInvItemID(parameters, ownParamID, intValue); break;
-            case ParameterType::String: runtimeString_ = AssignString(parameters, ownParamID, stringValue); break;
-            case ParameterType::Float: runtimeFloat_ = AssignFloat(parameters, ownParamID, floatValue); break;
+            case ParameterType::InventoryItem:
+                runtimeInt_ = AssignInvItemID(parameters, ownParamID, intValue);
+                break;
+            case ParameterType::String:
+                runtimeString_ = AssignString(parameters, ownParamID, stringValue);
+                break;
+            case ParameterType::Float:
+                runtimeFloat_ = AssignFloat(parameters, ownParamID, floatValue);
+                break;
             case ParameterType::Integer:
-            case ParameterType::PopUp: runtimeInt_ = AssignInteger(parameters, ownParamID, intValue); break;
+            case ParameterType::PopUp:
+                runtimeInt_ = AssignInteger(parameters, ownParamID, intValue);
+                break;
             case ParameterType::Boolean:
                 runtimeInt_ = AssignBoolean(parameters, ownParamID, intValue == 1) ? 1 : 0;
                 break;
             case ParameterType::AssetObject:
                 if (own && own->parameterType == ParameterType::AssetObject) runtimeAsset_ = own->objectValue;
                 break;
-            case ParameterType::Vector3: runtimeVector_ = AssignVector3(parameters, ownParamID, vector3Value); break;
-            case ParameterType::Document: runtimeInt_ = AssignDocumentID(parameters, ownParamID, intValue); break;
+            case ParameterType::Vector3:
+                runtimeVector_ = AssignVector3(parameters, ownParamID, vector3Value);
+                break;
+            case ParameterType::Document:
+                runtimeInt_ = AssignDocumentID(parameters, ownParamID, intValue);
+                break;
             case ParameterType::GlobalVariable:
-            case ParameterType::LocalVariable: runtimeInt_ = AssignVariableID(parameters, ownParamID, intValue); break;
+            case ParameterType::LocalVariable:
+                runtimeInt_ = AssignVariableID(parameters, ownParamID, intValue);
+                break;
             case ParameterType::ComponentVariable:
                 if (own && own->parameterType == ParameterType::ComponentVariable) {
                     runtimeVariables_ = own->variables.get();
@@ -133,13 +148,27 @@ float ActionParamSet::Run() {
     switch (setParamMethod) {
         case SetParamMethod::EnteredHere:
             switch (p.parameterType) {
-                case ParameterType::SceneObject: p.SetValue(runtimeObject_, runtimeConstantID_); break;
-                case ParameterType::String: p.SetValue(runtimeString_); break;
-                case ParameterType::Float: p.SetValue(runtimeFloat_); break;
-                case ParameterType::AssetObject: p.SetValue(runtimeAsset_); break;
-                case ParameterType::Vector3: p.SetValue(runtimeVector_); break;
-                case ParameterType::ComponentVariable: p.SetValue(runtimeVariables_, runtimeVariableID_); break;
-                default: p.SetValue(runtimeInt_); break;
+                case ParameterType::SceneObject:
+                    p.SetValue(runtimeObject_, runtimeConstantID_);
+                    break;
+                case ParameterType::String:
+                    p.SetValue(runtimeString_);
+                    break;
+                case ParameterType::Float:
+                    p.SetValue(runtimeFloat_);
+                    break;
+                case ParameterType::AssetObject:
+                    p.SetValue(runtimeAsset_);
+                    break;
+                case ParameterType::Vector3:
+                    p.SetValue(runtimeVector_);
+                    break;
+                case ParameterType::ComponentVariable:
+                    p.SetValue(runtimeVariables_, runtimeVariableID_);
+                    break;
+                default:
+                    p.SetValue(runtimeInt_);
+                    break;
             }
             break;
         case SetParamMethod::CopiedFromGlobalVariable:

@@ -12,12 +12,17 @@
 namespace fw {
 
 enum class SetParamMethod {
-    EnteredHere = 0, CopiedFromGlobalVariable = 1, Random = 2, CopiedFromParameter = 3, CopiedFromAnimator = 4
+    EnteredHere = 0,
+    CopiedFromGlobalVariable = 1,
+    Random = 2,
+    CopiedFromParameter = 3,
+    CopiedFromAnimator = 4
 };
-FW_ENUM(SetParamMethod, EnteredHere, CopiedFromGlobalVariable, Random, CopiedFromParameter, CopiedFromAnimator)
+FW_ENUM(SetParamMethod, EnteredHere, CopiedFromGlobalVariable, Random, CopiedFromParameter,
+        CopiedFromAnimator)
 
 class ActionParamSet : public Action {
-public:
+  public:
     ActionParamSet();
     FW_ACTION_CLONE(ActionParamSet)
 
@@ -54,15 +59,16 @@ public:
     // Steps that set parameter `parameterID` of a scene list (or of an asset) to a value.
     static std::unique_ptr<ActionParamSet> CreateNew(ActionList* list, int parameterID, int value);
     static std::unique_ptr<ActionParamSet> CreateNew(ActionList* list, int parameterID, float value);
-    static std::unique_ptr<ActionParamSet> CreateNew(ActionList* list, int parameterID, const std::string& value);
-    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset, int parameterID,
-                                                     int value);
-    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset, int parameterID,
-                                                     float value);
-    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset, int parameterID,
+    static std::unique_ptr<ActionParamSet> CreateNew(ActionList* list, int parameterID,
                                                      const std::string& value);
+    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset,
+                                                     int parameterID, int value);
+    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset,
+                                                     int parameterID, float value);
+    static std::unique_ptr<ActionParamSet> CreateNew(std::shared_ptr<const ActionListAsset> asset,
+                                                     int parameterID, const std::string& value);
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
     // Resolved when the step starts.
     ActionParameter* parameter_ = nullptr;

@@ -37,9 +37,10 @@ void SetParametersBase::BulkAssignParameterValues(std::vector<ActionParameter>& 
                 if (toAsset || fromAsset) {
                     int id = object ? ConstantIDOf(object) : v.intValue;
                     if (object && id == 0) {
-                        runner::Warning("The object '" + object->name() +
-                                            "' needs a Constant ID component to be passed to an ActionList asset.",
-                                        object);
+                        runner::Warning(
+                            "The object '" + object->name() +
+                                "' needs a Constant ID component to be passed to an ActionList asset.",
+                            object);
                     }
                     t.SetValue(object, id);
                 } else {
@@ -47,12 +48,24 @@ void SetParametersBase::BulkAssignParameterValues(std::vector<ActionParameter>& 
                 }
                 break;
             }
-            case ParameterType::String: t.SetValue(v.stringValue); break;
-            case ParameterType::Float: t.SetValue(v.floatValue); break;
-            case ParameterType::AssetObject: t.SetValue(v.objectValue); break;
-            case ParameterType::Vector3: t.SetValue(v.vector3Value); break;
-            case ParameterType::ComponentVariable: t.SetValue(v.variables.get(), v.intValue); break;
-            default: t.SetValue(v.intValue); break;
+            case ParameterType::String:
+                t.SetValue(v.stringValue);
+                break;
+            case ParameterType::Float:
+                t.SetValue(v.floatValue);
+                break;
+            case ParameterType::AssetObject:
+                t.SetValue(v.objectValue);
+                break;
+            case ParameterType::Vector3:
+                t.SetValue(v.vector3Value);
+                break;
+            case ParameterType::ComponentVariable:
+                t.SetValue(v.variables.get(), v.intValue);
+                break;
+            default:
+                t.SetValue(v.intValue);
+                break;
         }
     }
 }
@@ -84,18 +97,22 @@ void SetTriggerParameters::OnEnable() {
     subscription_ = EventManager::OnRunTrigger.Subscribe([this](FW_Trigger* trigger, engine::Object*) {
         FW_Trigger* own = ownTrigger.get();
         if (!trigger || trigger->object() != object()) return;
-        const ActionListAsset* asset = trigger->source == ActionListSource::AssetFile ? trigger->assetFile.get() : nullptr;
+        const ActionListAsset* asset =
+            trigger->source == ActionListSource::AssetFile ? trigger->assetFile.get() : nullptr;
         if (!asset || asset->NumParameters() == 0) {
             AssignParameterValues(trigger, 0);
             return;
         }
-        if (trigger != own && own && own->assetFile && own->assetFile->NumParameters() != asset->NumParameters())
+        if (trigger != own && own && own->assetFile &&
+            own->assetFile->NumParameters() != asset->NumParameters())
             return;
         AssignParameterValues(*asset, 0);
     });
 }
 
-void SetTriggerParameters::OnDisable() { subscription_.Reset(); }
+void SetTriggerParameters::OnDisable() {
+    subscription_.Reset();
+}
 
 void SetInteractionParameters::VisitFields(FieldVisitor& v) {
     SetParametersBase::VisitFields(v);

@@ -26,7 +26,7 @@ struct GUIData {
 };
 
 class SetParametersBase : public engine::Component, public Authored {
-public:
+  public:
     GUIData initialGUIData;
     std::vector<GUIData> successiveGUIData;
 
@@ -41,17 +41,18 @@ public:
     // Copies values by position with the SetValue form that fits each target. With `toAsset`, scene
     // objects travel as constant IDs (an object without one is sent as 0, with a warning).
     static void BulkAssignParameterValues(std::vector<ActionParameter>& target,
-                                          const std::vector<ActionParameter>& values, bool toAsset, bool fromAsset);
+                                          const std::vector<ActionParameter>& values, bool toAsset,
+                                          bool fromAsset);
 };
 
 class SetTriggerParameters : public SetParametersBase {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
     engine::Handle<FW_Trigger> ownTrigger;
 
-private:
+  private:
     Subscription subscription_;
 };
 
@@ -59,7 +60,7 @@ enum class InteractionType { Use = 0, Examine = 1, Inventory = 2, UnhandledInven
 FW_ENUM(InteractionType, Use, Examine, Inventory, UnhandledInventory)
 
 class SetInteractionParameters : public SetParametersBase {
-public:
+  public:
     SceneRef<engine::Object> hotspot;
     InteractionType interactionType = InteractionType::Use;
     int buttonIndex = 0;

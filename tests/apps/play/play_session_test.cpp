@@ -44,9 +44,7 @@ TEST(PlaySessionTest, TheBundledGamePlaysHeadlessAndWritesTheFramesAsked) {
     fs::remove_all(out);
     fs::create_directories(out);
     fs::path script = out / "input.txt";
-    {
-        std::ofstream(script) << "0.0 move 100 100\nf2 click 0\n";
-    }
+    { std::ofstream(script) << "0.0 move 100 100\nf2 click 0\n"; }
     apps::PlayOptions o;
     o.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     o.headless = true;

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class AudioSourceTest : public fwtest::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         world().SetBackend(&backend);

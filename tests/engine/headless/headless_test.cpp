@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class HeadlessTest : public fwtest::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         world().SetBackend(&backend);
@@ -34,9 +34,10 @@ TEST(InputScriptTest, ReportsEveryBadLineAndKeepsTheGoodOnes) {
         "0.7 text \"open\n"
         "0.8 quit\n",
         &errors);
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 6: unknown event 'jump'", "line 7: bad time 'x'",
-                                                "line 8: mouse button must be 0 to 6", "line 9: unknown key 'nokey'",
-                                                "line 10: 'touch' takes 4 argument(s)", "line 11: unclosed quote"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"line 6: unknown event 'jump'", "line 7: bad time 'x'",
+                                        "line 8: mouse button must be 0 to 6", "line 9: unknown key 'nokey'",
+                                        "line 10: 'touch' takes 4 argument(s)", "line 11: unclosed quote"}));
     ASSERT_EQ(script.events.size(), 6u);  // tap adds its release
     EXPECT_EQ(script.events[2].input.key, Key::LeftShift);
     EXPECT_TRUE(script.events[3].oneFrameLater);
@@ -63,8 +64,9 @@ TEST_F(HeadlessTest, EventsReachTheFrameTheyAreDueInAndClicksSpanTwoFrames) {
 }
 
 TEST_F(HeadlessTest, TouchesHavePhasesAndATapInOneFrameIsNotLost) {
-    backend.SetScript(InputScript::Parse("f1 touch down 3 100 100\nf2 touch move 3 110 100\nf4 touch up 3 110 100\n"
-                                         "f5 touch down 4 5 5\nf5 touch up 4 5 5\n"));
+    backend.SetScript(
+        InputScript::Parse("f1 touch down 3 100 100\nf2 touch move 3 110 100\nf4 touch up 3 110 100\n"
+                           "f5 touch down 4 5 5\nf5 touch up 4 5 5\n"));
     std::vector<std::string> phases;
     for (int f = 1; f <= 7; ++f) {
         world().RunFrame();

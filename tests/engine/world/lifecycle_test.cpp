@@ -13,7 +13,7 @@ std::vector<std::string>* gCalls = nullptr;
 
 // Records every lifecycle call as "<object>.<call>".
 class Recorder : public Component {
-public:
+  public:
     void Note(const char* what) {
         if (gCalls) gCalls->push_back(name() + "." + what);
     }
@@ -29,7 +29,7 @@ public:
 };
 
 class LifecycleTest : public fwtest::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         gCalls = &calls;
@@ -49,7 +49,8 @@ TEST_F(LifecycleTest, CallsComeInTheDocumentedOrder) {
 
     // 0.02 s frames: exactly one physics step per frame.
     world().RunFrame(0.02);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
     calls.clear();
 
     a->SetActive(false);
@@ -111,7 +112,7 @@ TEST_F(LifecycleTest, HandlesReadNullAfterDestruction) {
 
 // Destroys another object (immediately) from its Update, and creates a new one.
 class Killer : public Component {
-public:
+  public:
     Handle<Object> victim;
     int updates = 0;
     void Update() override {
@@ -141,7 +142,7 @@ TEST_F(LifecycleTest, DestructionAndCreationWhileAPassWalksItsObjects) {
 
 // Destroys its own object immediately in Update; returning from Update must be safe.
 class SelfDestroyer : public Component {
-public:
+  public:
     void Update() override {
         world().DestroyImmediate(object());
         touched = true;  // memory is kept until the end of the frame
@@ -174,7 +175,8 @@ TEST_F(LifecycleTest, FindOfTypeFollowsPersistentSetThenSceneOrderThenCreation) 
     auto* inactive = hidden->AddComponent<Recorder>();
     hidden->SetActive(false);
     EXPECT_EQ(world().FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{kept, inOne, inTwo}));
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{kept, inOne, inactive, inTwo}));
+    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true),
+              (std::vector<Recorder*>{kept, inOne, inactive, inTwo}));
     EXPECT_EQ(world().FindObjectOfType<Recorder>(), kept);
 }
 

@@ -53,7 +53,8 @@ TEST_F(RoutineTest, NestedRoutinesRunOnOneThread) {
     host->StartRoutine(Parent(t));
     EXPECT_EQ(t.steps, (std::vector<std::string>{"parent:begin", "child:begin"}));
     Frames(1);
-    EXPECT_EQ(t.steps, (std::vector<std::string>{"parent:begin", "child:begin", "child:end", "parent:after-child"}));
+    EXPECT_EQ(t.steps,
+              (std::vector<std::string>{"parent:begin", "child:begin", "child:end", "parent:after-child"}));
     Frames(1);
     EXPECT_EQ(t.steps.back(), "parent:end");
     EXPECT_EQ(world().runningRoutineCount(), 0);

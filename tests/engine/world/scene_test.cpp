@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class Marker : public Component {
-public:
+  public:
     static inline std::vector<std::string>* log = nullptr;
     void Awake() override {
         if (log) log->push_back("awake:" + object()->scene()->name());
@@ -21,7 +21,7 @@ public:
 };
 
 class SceneTest : public fwtest::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         Marker::log = &events;
@@ -64,8 +64,9 @@ TEST_F(SceneTest, LoadsHappenAtTheStartOfTheNextFrame) {
 
     ASSERT_TRUE(world().LoadScene("moor"));
     Frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"destroy:inn", "unloaded:inn", "destroy:title", "unloaded:title",
-                                                "awake:moor", "active:moor", "loaded:moor:single"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"destroy:inn", "unloaded:inn", "destroy:title", "unloaded:title",
+                                        "awake:moor", "active:moor", "loaded:moor:single"}));
     EXPECT_EQ(world().sceneCount(), 1);
 }
 

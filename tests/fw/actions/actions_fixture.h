@@ -27,7 +27,7 @@ using Steps = std::vector<std::unique_ptr<fw::Action>>;
 // Logs its tag on every Run ("A") and Skip ("A!"). Takes `runsNeeded` calls to finish, returning
 // `wait` while it is not done. `output` (when set) overrides the output it follows.
 class ProbeStep : public fw::Action {
-public:
+  public:
     FW_ACTION_CLONE(ProbeStep)
     std::string tag;
     std::vector<std::string>* log = nullptr;
@@ -73,7 +73,7 @@ public:
 
 // Follows output 0 while *flag is true, else output 1.
 class FlagCheck : public fw::ActionCheck {
-public:
+  public:
     FW_ACTION_CLONE(FlagCheck)
     const bool* flag = nullptr;
     bool CheckCondition() override { return flag && *flag; }
@@ -81,7 +81,7 @@ public:
 
 // Returns a fixed wait value; sets isRunning only when asked to.
 class FixedStep : public fw::Action {
-public:
+  public:
     FW_ACTION_CLONE(FixedStep)
     float value = 0;
     bool setRunning = false;
@@ -95,7 +95,7 @@ public:
 
 // Follows all of its outputs at once.
 class ParallelStep : public fw::Action {
-public:
+  public:
     FW_ACTION_CLONE(ParallelStep)
     int NumSockets() const override { return static_cast<int>(endings.size()); }
     bool RunAllOutputs() const override { return true; }
@@ -107,11 +107,15 @@ inline fw::ActionEnd SkipTo(int index) {
     e.skipAction = index;
     return e;
 }
-inline fw::ActionEnd Stop() { return fw::ActionEnd(true); }
-inline fw::ActionEnd Next() { return fw::ActionEnd(false); }
+inline fw::ActionEnd Stop() {
+    return fw::ActionEnd(true);
+}
+inline fw::ActionEnd Next() {
+    return fw::ActionEnd(false);
+}
 
 class ActionsTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         fw::RegisterActionClasses();

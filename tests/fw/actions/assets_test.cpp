@@ -97,9 +97,10 @@ TEST_F(AssetsTest, WithoutTheAssetRegisterNothingRuns) {
     Steps s;
     Probe(s, "A");
     EXPECT_EQ(fw::AdvGameLists::RunActionListAsset(MakeAsset("X", std::move(s))), nullptr);
-    EXPECT_TRUE(capture.Contains("Cannot run an ActionList asset file without the presence of the Action List Asset "
-                                 "Manager component - is this an FW scene?",
-                                 engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Cannot run an ActionList asset file without the presence of the Action List Asset "
+                         "Manager component - is this an FW scene?",
+                         engine::LogLevel::Warning));
     EXPECT_EQ(Log(), "");
 }
 

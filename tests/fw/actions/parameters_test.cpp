@@ -53,7 +53,7 @@ TEST(ActionParameterTest, ResolversTakeOnlyFittingTypes) {
 }
 
 class SceneParameterTest : public ActionsTest {
-protected:
+  protected:
     engine::Object* WithID(const std::string& name, int id) {
         engine::Object* o = world().CreateObject(name);
         o->AddComponent<fw::ConstantID>()->constantID = id;
@@ -83,9 +83,10 @@ TEST_F(SceneParameterTest, SceneReferencesResolveParameterThenConstantIDThenFiel
 
 TEST_F(SceneParameterTest, SaveTextRoundTripsPerType) {
     engine::Object* door = WithID("Door", 42);
-    std::vector<ActionParameter> ps = {Param(0, ParameterType::SceneObject), Param(1, ParameterType::String),
-                                       Param(2, ParameterType::Float),       Param(3, ParameterType::Vector3),
-                                       Param(4, ParameterType::Integer),     Param(5, ParameterType::Boolean)};
+    std::vector<ActionParameter> ps = {
+        Param(0, ParameterType::SceneObject), Param(1, ParameterType::String),
+        Param(2, ParameterType::Float),       Param(3, ParameterType::Vector3),
+        Param(4, ParameterType::Integer),     Param(5, ParameterType::Boolean)};
     ps[0].SetValue(door);
     ps[1].SetValue(std::string("a:b|c"));
     ps[2].SetValue(0.1f);
@@ -128,8 +129,9 @@ TEST_F(SceneParameterTest, LoadingBadTextTakesDefaults) {
     ActionParameter o = Param(3, ParameterType::SceneObject);
     o.SetValue(world().CreateObject("Nameless"));
     EXPECT_EQ(o.GetSaveData(), "");
-    EXPECT_TRUE(capture.Contains("Could not save parameter data for 'Nameless' as it has no Constant ID number.",
-                                 engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Could not save parameter data for 'Nameless' as it has no Constant ID number.",
+                         engine::LogLevel::Warning));
 }
 
 TEST_F(SceneParameterTest, ListParameterDataJoinsWithTheSeparator) {
@@ -185,7 +187,7 @@ TEST_F(SceneParameterTest, AssetObjectParametersGiveOnlyTheWantedKind) {
 // ---- ActionParamSet ----
 
 class ParamSetTest : public SceneParameterTest {
-protected:
+  protected:
     // A list whose only step sets its own parameter 0 of `type`.
     fw::ActionParamSet* OwnSetter(ParameterType type, fw::Cutscene** listOut) {
         Steps s;
@@ -236,11 +238,13 @@ TEST_F(ParamSetTest, UnsupportedOrMissingTargetsWarnAndTheListGoesOn) {
     fw::ActionParamSet* set = OwnSetter(ParameterType::String, &list);
     set->setParamMethod = fw::SetParamMethod::Random;
     list->Interact();
-    EXPECT_TRUE(capture.Contains("Parameters of type 'String' cannot be set randomly.", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Parameters of type 'String' cannot be set randomly.", engine::LogLevel::Warning));
 
     set->parameterID = 7;
     list->Interact();
-    EXPECT_TRUE(capture.Contains("Cannot set parameter value since it cannot be found!", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Cannot set parameter value since it cannot be found!", engine::LogLevel::Warning));
 }
 
 TEST_F(ParamSetTest, EnteredValuesMayComeFromTheRunningListsOwnParameter) {
@@ -308,45 +312,45 @@ TEST_P(ParamCheckTest, ChoosesItsOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, ParamCheckTest,
-    testing::Values(
-        CheckCase{"NoObjectOnEitherSide", ParameterType::SceneObject, [](auto&, auto&) {}, 0},
-        CheckCase{"VectorsWithinTolerance", ParameterType::Vector3,
-                  [](ActionParameter& p, fw::ActionParamCheck& c) {
-                      p.vector3Value = {1, 2, 3};
-                      c.vector3Value = {1, 2.000001f, 3};
-                  },
-                  0},
-        CheckCase{"VectorMagnitude", ParameterType::Vector3,
-                  [](ActionParameter& p, fw::ActionParamCheck& c) {
-                      p.vector3Value = {3, 4, 0};
-                      c.vectorCondition = fw::VectorCondition::MagnitudeGreaterThan;
-                      c.floatValue = 5;
-                  },
-                  1},
-        CheckCase{"IntegerLessThan", ParameterType::Integer,
-                  [](ActionParameter& p, fw::ActionParamCheck& c) {
-                      p.intValue = 2;
-                      c.intValue = 3;
-                      c.intCondition = fw::IntCondition::LessThan;
-                  },
-                  0},
-        CheckCase{"FloatApproximatelyEqual", ParameterType::Float,
-                  [](ActionParameter& p, fw::ActionParamCheck& c) {
-                      p.floatValue = 0.1f + 0.2f;
-                      c.floatValue = 0.3f;
-                  },
-                  0},
-        CheckCase{"StringNotEqual", ParameterType::String,
-                  [](ActionParameter& p, fw::ActionParamCheck& c) {
-                      p.stringValue = "a";
-                      c.stringValue = "a";
-                      c.boolCondition = fw::BoolCondition::NotEqualTo;
-                  },
-                  1},
-        CheckCase{"VariableWithoutID", ParameterType::GlobalVariable,
-                  [](ActionParameter&, fw::ActionParamCheck& c) { c.compareVariableID = -1; }, -1},
-        CheckCase{"MissingParameter", ParameterType::Integer,
-                  [](ActionParameter&, fw::ActionParamCheck& c) { c.parameterID = 5; }, -1}),
+    testing::Values(CheckCase{"NoObjectOnEitherSide", ParameterType::SceneObject, [](auto&, auto&) {}, 0},
+                    CheckCase{"VectorsWithinTolerance", ParameterType::Vector3,
+                              [](ActionParameter& p, fw::ActionParamCheck& c) {
+                                  p.vector3Value = {1, 2, 3};
+                                  c.vector3Value = {1, 2.000001f, 3};
+                              },
+                              0},
+                    CheckCase{"VectorMagnitude", ParameterType::Vector3,
+                              [](ActionParameter& p, fw::ActionParamCheck& c) {
+                                  p.vector3Value = {3, 4, 0};
+                                  c.vectorCondition = fw::VectorCondition::MagnitudeGreaterThan;
+                                  c.floatValue = 5;
+                              },
+                              1},
+                    CheckCase{"IntegerLessThan", ParameterType::Integer,
+                              [](ActionParameter& p, fw::ActionParamCheck& c) {
+                                  p.intValue = 2;
+                                  c.intValue = 3;
+                                  c.intCondition = fw::IntCondition::LessThan;
+                              },
+                              0},
+                    CheckCase{"FloatApproximatelyEqual", ParameterType::Float,
+                              [](ActionParameter& p, fw::ActionParamCheck& c) {
+                                  p.floatValue = 0.1f + 0.2f;
+                                  c.floatValue = 0.3f;
+                              },
+                              0},
+                    CheckCase{"StringNotEqual", ParameterType::String,
+                              [](ActionParameter& p, fw::ActionParamCheck& c) {
+                                  p.stringValue = "a";
+                                  c.stringValue = "a";
+                                  c.boolCondition = fw::BoolCondition::NotEqualTo;
+                              },
+                              1},
+                    CheckCase{"VariableWithoutID", ParameterType::GlobalVariable,
+                              [](ActionParameter&, fw::ActionParamCheck& c) { c.compareVariableID = -1; },
+                              -1},
+                    CheckCase{"MissingParameter", ParameterType::Integer,
+                              [](ActionParameter&, fw::ActionParamCheck& c) { c.parameterID = 5; }, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace {
 
 using fw::ActionEnd;
 
-
 class RunnerTest : public ActionsTest {};
 
 TEST_F(RunnerTest, InstantStepsRunInTheStartingCallAndTheListEndsAtTheEndOfTheFrame) {
@@ -33,8 +32,9 @@ TEST_F(RunnerTest, WaitValuesFollowTheContract) {
         bool finishesAtOnce;
     };
     // Without isRunning any value finishes; with it, only zero (within float tolerance) does.
-    for (Case c : {Case{0.5f, false, true}, Case{0.0000001f, false, true}, Case{-1, false, true},
-                   Case{0, true, true}, Case{-0.0f, true, true}, Case{0.5f, true, false}, Case{-1, true, false}}) {
+    for (Case c :
+         {Case{0.5f, false, true}, Case{0.0000001f, false, true}, Case{-1, false, true}, Case{0, true, true},
+          Case{-0.0f, true, true}, Case{0.5f, true, false}, Case{-1, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.value << " running=" << c.setRunning);
         log.clear();
         Steps s;
@@ -78,9 +78,9 @@ TEST_F(RunnerTest, ActionTemplateFinishesOnItsSecondCall) {
 struct EndingCase {
     const char* name;
     std::vector<ActionEnd> endings;
-    int output;                 // forced output index of step A (-100: the base choice)
-    const char* logAtOnce;      // after Interact
-    int recorded;               // A's lastRunOutput
+    int output;             // forced output index of step A (-100: the base choice)
+    const char* logAtOnce;  // after Interact
+    int recorded;           // A's lastRunOutput
 };
 
 class EndingTest : public RunnerTest, public testing::WithParamInterface<EndingCase> {};
@@ -101,14 +101,14 @@ TEST_P(EndingTest, FollowsTheChosenOutput) {
     EXPECT_EQ(a->lastRunOutput, c.recorded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, EndingTest,
-    testing::Values(EndingCase{"Continue", {Next()}, -100, "A B", 0}, EndingCase{"Stop", {Stop()}, -100, "A", 0},
-                    EndingCase{"SkipToOther", {SkipTo(2)}, -100, "A C", 0},
-                    EndingCase{"SecondOutput", {Stop(), SkipTo(2)}, 1, "A C", 1},
-                    EndingCase{"OutputOutOfRange", {Next(), Next(), Next()}, 3, "A", -1},
-                    EndingCase{"NoEndings", {}, -100, "A", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
+                         testing::Values(EndingCase{"Continue", {Next()}, -100, "A B", 0},
+                                         EndingCase{"Stop", {Stop()}, -100, "A", 0},
+                                         EndingCase{"SkipToOther", {SkipTo(2)}, -100, "A C", 0},
+                                         EndingCase{"SecondOutput", {Stop(), SkipTo(2)}, 1, "A C", 1},
+                                         EndingCase{"OutputOutOfRange", {Next(), Next(), Next()}, 3, "A", -1},
+                                         EndingCase{"NoEndings", {}, -100, "A", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, AJumpToTheStepItselfWaitsFiftyMilliseconds) {
     Steps s;
@@ -186,7 +186,7 @@ TEST_F(RunnerTest, DisabledStepsArePassedOver) {
 
 // A chain of instant steps runs iteratively: neither a long list nor a long loop deepens the stack.
 class CountCheck : public fw::ActionCheck {
-public:
+  public:
     FW_ACTION_CLONE(CountCheck)
     int* counter = nullptr;
     int limit = 0;
@@ -303,8 +303,8 @@ TEST_F(RunnerTest, ThePlayersSkipActsOnTheQueueAcrossBlockingLists) {
     auto* unqueued = make("L4");
     unskippable->isSkippable = false;
     first->Interact();
-    second->Interact();          // joins the queue
-    unskippable->Interact();     // cannot be queued
+    second->Interact();       // joins the queue
+    unskippable->Interact();  // cannot be queued
     unqueued->Interact(0, false);
     ASSERT_TRUE(sceneRegister->IsInSkippableCutscene());
     log.clear();

@@ -9,7 +9,7 @@ namespace fwtest {
 namespace {
 
 class SaveDataTest : public ActionsTest {
-protected:
+  protected:
     void TearDown() override {
         fw::LoadableAssets::UnregisterAll();
         ActionsTest::TearDown();
@@ -49,7 +49,8 @@ TEST_F(SaveDataTest, PausedAssetRunsRoundTripWithTheirParameterData) {
     asset->parameters = {fw::ActionParameter(0), fw::ActionParameter(1)};
     asset->parameters[0].parameterType = fw::ParameterType::AssetObject;
     asset->parameters[1].parameterType = fw::ParameterType::String;
-    asset->GetParameter(0)->SetValue(fw::AssetObject("snd:1", std::shared_ptr<const fw::ActionListAsset>(sound)));
+    asset->GetParameter(0)->SetValue(
+        fw::AssetObject("snd:1", std::shared_ptr<const fw::ActionListAsset>(sound)));
     asset->GetParameter(1)->SetValue(std::string("a|b"));
     fw::ActionListAsset::RegisterLoadable(asset);
 
@@ -112,8 +113,9 @@ TEST_F(SaveDataTest, ListsWithoutConstantIDOrFromAnotherSceneAreLeftOut) {
     list->Pause();
     Frames(2);
     EXPECT_EQ(sceneRegister->GetSaveData(), "");
-    EXPECT_TRUE(capture.Contains("Data for the ActionList 'NoID' was not saved because it has no Constant ID.",
-                                 engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Data for the ActionList 'NoID' was not saved because it has no Constant ID.",
+                         engine::LogLevel::Warning));
 }
 
 TEST_F(SaveDataTest, BrokenTextNeverCrashesAndTakesDefaults) {

@@ -39,8 +39,9 @@ GVar* ActionAccessList::ResultVariable(VariableType type) const {
     const bool global = typeVarToSet == TypeVarToSet::global;
     GVar* var = TextList::FindVariable(idVarToSet, global, parentList_);
     if (!var || var->type != type) {
-        LogWarning("Cannot write the list's " + std::string(type == VariableType::String ? "item" : "number") +
-                       " to variable " + std::to_string(idVarToSet) + " since it cannot be found or is not " +
+        LogWarning("Cannot write the list's " +
+                       std::string(type == VariableType::String ? "item" : "number") + " to variable " +
+                       std::to_string(idVarToSet) + " since it cannot be found or is not " +
                        (type == VariableType::String ? "a String!" : "an Integer!"),
                    parentList_ ? parentList_->object() : nullptr);
         return nullptr;
@@ -68,12 +69,16 @@ float ActionAccessList::Run() {
 
     bool store = true;
     switch (changeType) {
-        case AccessListChangeType::add: items.push_back(runtimeValue_); break;
+        case AccessListChangeType::add:
+            items.push_back(runtimeValue_);
+            break;
         case AccessListChangeType::replace:
             items[at] = runtimeValue_;
             engine::LogInfo("#: " + std::to_string(pos) + " value: " + runtimeValue_);
             break;
-        case AccessListChangeType::remove: items.erase(items.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        case AccessListChangeType::remove:
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
         case AccessListChangeType::getItem: {
             store = false;
             if (GVar* result = ResultVariable(VariableType::String)) {
@@ -101,13 +106,16 @@ float ActionAccessList::Run() {
             std::vector<std::pair<std::uint32_t, std::string>> keyed;
             keyed.reserve(items.size());
             std::mt19937& random = ActionListAssetManager::Random();
-            for (auto& item : items) keyed.emplace_back(static_cast<std::uint32_t>(random()), std::move(item));
+            for (auto& item : items)
+                keyed.emplace_back(static_cast<std::uint32_t>(random()), std::move(item));
             std::stable_sort(keyed.begin(), keyed.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             for (std::size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
             break;
         }
-        case AccessListChangeType::sortAsc: std::sort(items.begin(), items.end()); break;
+        case AccessListChangeType::sortAsc:
+            std::sort(items.begin(), items.end());
+            break;
         case AccessListChangeType::sortDesc:
             std::sort(items.begin(), items.end());
             std::reverse(items.begin(), items.end());

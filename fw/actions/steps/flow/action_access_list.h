@@ -22,14 +22,21 @@ enum class TypeVarToSet { local = 0, global = 1 };
 FW_ENUM(TypeVarToSet, local, global)
 
 enum class AccessListChangeType {
-    add = 0, replace = 1, remove = 2, getItem = 3, getPosOfItem = 4, getNumberOfItems = 5, shuffle = 6,
-    sortAsc = 7, sortDesc = 8
+    add = 0,
+    replace = 1,
+    remove = 2,
+    getItem = 3,
+    getPosOfItem = 4,
+    getNumberOfItems = 5,
+    shuffle = 6,
+    sortAsc = 7,
+    sortDesc = 8
 };
 FW_ENUM(AccessListChangeType, add, replace, remove, getItem, getPosOfItem, getNumberOfItems, shuffle, sortAsc,
         sortDesc)
 
 class ActionAccessList : public Action {
-public:
+  public:
     ActionAccessList();
     FW_ACTION_CLONE(ActionAccessList)
 
@@ -54,7 +61,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
 
-private:
+  private:
     // Writes a result into the variable idVarToSet, which must be of type `type`.
     GVar* ResultVariable(VariableType type) const;
 

@@ -37,7 +37,9 @@ float ActionCheckActionList::Run() {
     return 0;
 }
 
-void ActionCheckActionList::Skip() { isSkipping = true; }
+void ActionCheckActionList::Skip() {
+    isSkipping = true;
+}
 
 bool ActionCheckActionList::TargetIsSkippable() const {
     if (listSource == ActionListSource::InScene) return runtimeList_ && runtimeList_->IsSkippable();

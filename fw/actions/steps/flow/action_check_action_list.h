@@ -17,7 +17,7 @@
 namespace fw {
 
 class ActionCheckActionList : public ActionCheck {
-public:
+  public:
     ActionCheckActionList();
     FW_ACTION_CLONE(ActionCheckActionList)
 
@@ -36,8 +36,10 @@ public:
     ActionCategory Category() const override { return ActionCategory::ActionList; }
     std::string Title() const override { return "Check running"; }
     std::string Description() const override {
-        return "Queries whether or not a supplied ActionList is currently running. By looping the If condition is "
-               "not met field back onto itself, this will effectively \u201cwait\u201d until the supplied ActionList "
+        return "Queries whether or not a supplied ActionList is currently running. By looping the If "
+               "condition is "
+               "not met field back onto itself, this will effectively \u201cwait\u201d until the supplied "
+               "ActionList "
                "has completed before continuing.";
     }
 
@@ -49,7 +51,7 @@ public:
     bool CheckCondition() override;
     void SetLastResult(int output) override;
 
-private:
+  private:
     bool TargetIsSkippable() const;
 
     ActionList* parentList_ = nullptr;

@@ -24,10 +24,17 @@ float ActionComment::Run() {
     if (convertedText_.empty()) return 0;
     const engine::Object* context = parentList_ ? parentList_->object() : nullptr;
     switch (acLogType) {
-        case ACLogType::No: break;
-        case ACLogType::AsInfo: Log(convertedText_, context); break;
-        case ACLogType::AsWarning: LogWarning(convertedText_, context); break;
-        case ACLogType::AsError: LogError(convertedText_, context); break;
+        case ACLogType::No:
+            break;
+        case ACLogType::AsInfo:
+            Log(convertedText_, context);
+            break;
+        case ACLogType::AsWarning:
+            LogWarning(convertedText_, context);
+            break;
+        case ACLogType::AsError:
+            LogError(convertedText_, context);
+            break;
     }
     return 0;
 }

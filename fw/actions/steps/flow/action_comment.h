@@ -13,7 +13,7 @@ enum class ACLogType { No = 0, AsInfo = 1, AsWarning = 2, AsError = 3 };
 FW_ENUM(ACLogType, No, AsInfo, AsWarning, AsError)
 
 class ActionComment : public Action {
-public:
+  public:
     ActionComment();
     FW_ACTION_CLONE(ActionComment)
 
@@ -29,7 +29,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
     // commentText with its tokens replaced, when the step starts.
     std::string convertedText_;

@@ -24,7 +24,7 @@ struct MessageCall {
 };
 
 class ActionEvent : public Action {
-public:
+  public:
     ActionEvent();
     FW_ACTION_CLONE(ActionEvent)
 

@@ -15,7 +15,7 @@ enum class ListCheckType { listContains = 0, itemNumberIs = 1 };
 FW_ENUM(ListCheckType, listContains, itemNumberIs)
 
 class ActionListCheck : public ActionCheck {
-public:
+  public:
     ActionListCheck();
     FW_ACTION_CLONE(ActionListCheck)
 
@@ -38,7 +38,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     bool CheckCondition() override;
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
     std::string runtimeValue_;
     std::string runtimePos_;

@@ -9,14 +9,15 @@
 namespace fw {
 
 class ActionParallel : public ActionCheckMultiple {
-public:
+  public:
     ActionParallel();
     FW_ACTION_CLONE(ActionParallel)
 
     ActionCategory Category() const override { return ActionCategory::ActionList; }
     std::string Title() const override { return "Run in parallel"; }
     std::string Description() const override {
-        return "Runs any subsequent Actions (whether in the same list or in a new one) simultaneously. This is "
+        return "Runs any subsequent Actions (whether in the same list or in a new one) simultaneously. This "
+               "is "
                "useful when making complex cutscenes that require timing to be exact.";
     }
 

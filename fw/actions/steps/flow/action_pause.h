@@ -9,7 +9,7 @@
 namespace fw {
 
 class ActionPause : public Action {
-public:
+  public:
     ActionPause();
     FW_ACTION_CLONE(ActionPause)
 
@@ -26,7 +26,7 @@ public:
     // First call: starts waiting (a negative time until the end of the frame); second call: done.
     float Run() override;
 
-private:
+  private:
     float runtimeTime_ = 0;
 };
 

@@ -54,7 +54,8 @@ float ActionPauseActionList::Run() {
         if (listSource == ActionListSource::AssetFile) {
             if (!asset) return 0;
             if (AssetRunsStep(asset.get(), this, parentList_)) {
-                LogWarning("An ActionList Asset cannot Pause itself - it must be performed indirectly.", context);
+                LogWarning("An ActionList Asset cannot Pause itself - it must be performed indirectly.",
+                           context);
                 return 0;
             }
             if (ActionListAssetManager* assets = runner::AssetRegister())
@@ -77,10 +78,12 @@ float ActionPauseActionList::Run() {
 
     if (listSource == ActionListSource::AssetFile) {
         if (!asset || AssetRunsStep(asset.get(), this, parentList_)) return 0;
-        if (ActionListAssetManager* assets = runner::AssetRegister()) assets->Resume(asset, rerunPausedActions);
+        if (ActionListAssetManager* assets = runner::AssetRegister())
+            assets->Resume(asset, rerunPausedActions);
     } else {
         if (!runtimeList_ || ListRunsStep(runtimeList_, this, parentList_)) return 0;
-        if (ActionListManager* manager = runner::SceneRegister()) manager->Resume(runtimeList_, rerunPausedActions);
+        if (ActionListManager* manager = runner::SceneRegister())
+            manager->Resume(runtimeList_, rerunPausedActions);
     }
     return 0;
 }

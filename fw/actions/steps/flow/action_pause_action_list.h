@@ -18,7 +18,7 @@ enum class PauseResume { Pause = 0, Resume = 1 };
 FW_ENUM(PauseResume, Pause, Resume)
 
 class ActionPauseActionList : public Action {
-public:
+  public:
     ActionPauseActionList();
     FW_ACTION_CLONE(ActionPauseActionList)
 
@@ -41,7 +41,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
 
-private:
+  private:
     bool AnyPausedListStillRunning() const;
 
     ActionList* parentList_ = nullptr;

@@ -10,7 +10,7 @@
 namespace fw {
 
 class ActionPauseRandom : public Action {
-public:
+  public:
     ActionPauseRandom();
     FW_ACTION_CLONE(ActionPauseRandom)
 
@@ -29,7 +29,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
 
-private:
+  private:
     float runtimeMin_ = 0;
     float runtimeMax_ = 0;
 };

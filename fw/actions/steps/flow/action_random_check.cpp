@@ -37,7 +37,8 @@ int ActionRandomCheck::GetNextOutputIndex() {
         return -1;
     }
     std::mt19937& random = ActionListAssetManager::Random();
-    if (numSockets < 2 || !disallowSuccessive) return std::uniform_int_distribution<int>(0, numSockets - 1)(random);
+    if (numSockets < 2 || !disallowSuccessive)
+        return std::uniform_int_distribution<int>(0, numSockets - 1)(random);
 
     GVar* var = nullptr;
     if (saveToVariable) {

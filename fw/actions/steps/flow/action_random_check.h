@@ -12,7 +12,7 @@
 namespace fw {
 
 class ActionRandomCheck : public ActionCheckMultiple {
-public:
+  public:
     ActionRandomCheck();
     FW_ACTION_CLONE(ActionRandomCheck)
 
@@ -27,7 +27,8 @@ public:
     ActionCategory Category() const override { return ActionCategory::Variable; }
     std::string Title() const override { return "Check random number"; }
     std::string Description() const override {
-        return "Picks a number at random between zero and a specified integer \u2013 the value of which determine "
+        return "Picks a number at random between zero and a specified integer \u2013 the value of which "
+               "determine "
                "which subsequent Action is run next.";
     }
 
@@ -36,7 +37,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     int GetNextOutputIndex() override;
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
     bool resolved_ = false;
 };

@@ -77,16 +77,18 @@ void ActionRunActionList::AssignValues(std::vector<ActionParameter>* parameters)
 
 std::vector<ActionParameter>* ActionRunActionList::SceneListParameters(ActionList& list, bool& toAsset) {
     const ActionListAsset* asset = list.assetFile.get();
-    toAsset = list.source == ActionListSource::AssetFile && asset && list.syncParamValues && asset->useParameters;
+    toAsset =
+        list.source == ActionListSource::AssetFile && asset && list.syncParamValues && asset->useParameters;
     return TargetParameters(false, nullptr, ActionListSource::InScene, &list, nullptr);
 }
 
 bool ActionRunActionList::SendParameters(std::vector<ActionParameter>* target, bool toAsset) {
     if (runMode != RunMode::RunOnly && target) {
         if (runtimeLocalParameters_.size() != target->size())
-            LogWarning("Parameter mismatch detected - please check the 'ActionList: Run' Action for its parameter "
-                       "values.",
-                       parentList_ ? parentList_->object() : nullptr);
+            LogWarning(
+                "Parameter mismatch detected - please check the 'ActionList: Run' Action for its parameter "
+                "values.",
+                parentList_ ? parentList_->object() : nullptr);
         // Steps of an asset hold scene objects by constant ID only.
         bool fromAsset = isAssetFile || dynamic_cast<RuntimeActionList*>(parentList_) != nullptr;
         SetParametersBase::BulkAssignParameterValues(*target, runtimeLocalParameters_, toAsset, fromAsset);
@@ -144,8 +146,10 @@ float ActionRunActionList::Run() {
             return 0;
         }
         if (!asset->canRunMultipleInstances)
-            if (ActionListAssetManager* assets = runner::AssetRegister()) assets->EndAssetList(asset, this, false);
-        runtimeActionList_ = AdvGameLists::RunActionListAsset(shared, StartIndex(AssetSteps(*asset)), !isSkippable);
+            if (ActionListAssetManager* assets = runner::AssetRegister())
+                assets->EndAssetList(asset, this, false);
+        runtimeActionList_ =
+            AdvGameLists::RunActionListAsset(shared, StartIndex(AssetSteps(*asset)), !isSkippable);
     } else {
         ActionList* list = runtimeList_;
         if (!list || ListRunsStep(list, this, parentList_)) {
@@ -183,7 +187,8 @@ void ActionRunActionList::Skip() {
         if (!asset->IsSkippable() && asset->canRunMultipleInstances)
             if (RuntimeActionList* earlier = runtimeActionList_.get())
                 if (ActionListAssetManager* assets = runner::AssetRegister()) assets->EndAssetList(earlier);
-        runtimeActionList_ = AdvGameLists::SkipActionListAsset(shared, StartIndex(AssetSteps(*asset)), nullptr);
+        runtimeActionList_ =
+            AdvGameLists::SkipActionListAsset(shared, StartIndex(AssetSteps(*asset)), nullptr);
         return;
     }
     ActionList* list = runtimeList_;

@@ -23,7 +23,7 @@ enum class RunMode { RunOnly = 0, SetParametersAndRun = 1, SetParametersOnly = 2
 FW_ENUM(RunMode, RunOnly, SetParametersAndRun, SetParametersOnly)
 
 class ActionRunActionList : public Action {
-public:
+  public:
     ActionRunActionList();
     FW_ACTION_CLONE(ActionRunActionList)
 
@@ -53,7 +53,8 @@ public:
     ActionCategory Category() const override { return ActionCategory::ActionList; }
     std::string Title() const override { return "Run"; }
     std::string Description() const override {
-        return "Runs any ActionList (either scene-based like Cutscenes, Triggers and Interactions, or ActionList "
+        return "Runs any ActionList (either scene-based like Cutscenes, Triggers and Interactions, or "
+               "ActionList "
                "assets). If the new ActionList takes parameters, this Action can be used to set them.";
     }
 
@@ -68,7 +69,7 @@ public:
     // The run of an asset this step started last (null once it has gone).
     RuntimeActionList* runtimeActionList() const { return runtimeActionList_.get(); }
 
-private:
+  private:
     // Sends the values into `target`; false when nothing more is to happen (parameters only).
     bool SendParameters(std::vector<ActionParameter>* target, bool toAsset);
     // The parameters of the scene list that receive the values: its asset's run-time parameters

@@ -10,7 +10,7 @@
 namespace fw {
 
 class ActionRunCSbyNamebyVar : public Action {
-public:
+  public:
     ActionRunCSbyNamebyVar();
     FW_ACTION_CLONE(ActionRunCSbyNamebyVar)
 
@@ -21,7 +21,8 @@ public:
     ActionCategory Category() const override { return ActionCategory::ActionList; }
     std::string Title() const override { return "Run Cutscene by name"; }
     std::string Description() const override {
-        return "Runs the Cutscene whose object is named after the object held by a SceneObject variable, followed "
+        return "Runs the Cutscene whose object is named after the object held by a SceneObject variable, "
+               "followed "
                "by an optional suffix.";
     }
 
@@ -29,7 +30,7 @@ public:
     void AssignParentList(ActionList* list) override { parentList_ = list; }
     float Run() override;
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
 };
 

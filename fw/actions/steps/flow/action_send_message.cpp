@@ -46,7 +46,8 @@ void ActionSendMessage::AssignValues(std::vector<ActionParameter>* parameters) {
 float ActionSendMessage::Run() {
     engine::Object* receiver = receiver_.get();
     if (!receiver) {
-        LogWarning("Cannot send message - no receiving object set!", parentList_ ? parentList_->object() : nullptr);
+        LogWarning("Cannot send message - no receiving object set!",
+                   parentList_ ? parentList_->object() : nullptr);
         return 0;
     }
     if (messageToSend == MessageToSend::Custom && sendValue) {

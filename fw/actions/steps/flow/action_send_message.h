@@ -15,7 +15,7 @@ enum class MessageToSend { TurnOn = 0, TurnOff = 1, Interact = 2, Kill = 3, Cust
 FW_ENUM(MessageToSend, TurnOn, TurnOff, Interact, Kill, Custom)
 
 class ActionSendMessage : public Action {
-public:
+  public:
     ActionSendMessage();
     FW_ACTION_CLONE(ActionSendMessage)
 
@@ -51,7 +51,7 @@ public:
     float Run() override;
     void Skip() override;
 
-private:
+  private:
     ActionList* parentList_ = nullptr;
     engine::Handle<engine::Object> receiver_;
     std::string runtimeMessage_;

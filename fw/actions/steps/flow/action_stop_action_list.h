@@ -12,7 +12,7 @@
 namespace fw {
 
 class ActionStopActionList : public Action {
-public:
+  public:
     ActionStopActionList();
     FW_ACTION_CLONE(ActionStopActionList)
 
@@ -35,7 +35,7 @@ public:
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
 
-private:
+  private:
     ActionList* runtimeList_ = nullptr;
 };
 

@@ -15,7 +15,7 @@ enum class LockType { Enabled = 0, Disabled = 1, NoChange = 2 };
 FW_ENUM(LockType, Enabled, Disabled, NoChange)
 
 class ActionSystemLock : public Action {
-public:
+  public:
     ActionSystemLock();
     FW_ACTION_CLONE(ActionSystemLock)
 
@@ -36,8 +36,10 @@ public:
     ActionCategory Category() const override { return ActionCategory::Engine; }
     std::string Title() const override { return "Manage systems"; }
     std::string Description() const override {
-        return "Enables and disables individual systems within Fablewick, such as Interactions. Can also be used to "
-               "change the 'Movement method', as set in the Settings Manager, but note that this change will not be "
+        return "Enables and disables individual systems within Fablewick, such as Interactions. Can also be "
+               "used to "
+               "change the 'Movement method', as set in the Settings Manager, but note that this change will "
+               "not be "
                "recorded in save games.";
     }
 

@@ -6,10 +6,11 @@ namespace fw {
 
 namespace {
 
-bool LeadsTo(ResultAction result, int skipAction, const Action* skipActionActual, int stepIndex, int targetIndex,
-             const Action* target) {
+bool LeadsTo(ResultAction result, int skipAction, const Action* skipActionActual, int stepIndex,
+             int targetIndex, const Action* target) {
     if (result == ResultAction::Continue) return stepIndex == targetIndex - 1;
-    if (result == ResultAction::Skip) return skipActionActual ? skipActionActual == target : skipAction == targetIndex;
+    if (result == ResultAction::Skip)
+        return skipActionActual ? skipActionActual == target : skipAction == targetIndex;
     return false;
 }
 
@@ -18,7 +19,8 @@ bool LeadsTo(ResultAction result, int skipAction, const Action* skipActionActual
 bool StepLeadsTo(const Action& step, int stepIndex, const Action* target, int targetIndex) {
     if (!step.endings.empty()) {
         for (const ActionEnd& end : step.endings)
-            if (LeadsTo(end.resultAction, end.skipAction, end.skipActionActual, stepIndex, targetIndex, target))
+            if (LeadsTo(end.resultAction, end.skipAction, end.skipActionActual, stepIndex, targetIndex,
+                        target))
                 return true;
         return false;
     }
@@ -53,8 +55,9 @@ void ActionWaitMultiple::Reset(ActionList* actionList) {
     const int own = actionList->IndexOf(this);
     if (own < 0) return;
     if (own == 0) {
-        LogWarning("This Action should not be first in an ActionList, as it will prevent others from running!",
-                   actionList->object());
+        LogWarning(
+            "This Action should not be first in an ActionList, as it will prevent others from running!",
+            actionList->object());
         return;
     }
     const int n = actionList->NumActions();

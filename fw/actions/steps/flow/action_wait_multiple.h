@@ -12,7 +12,7 @@
 namespace fw {
 
 class ActionWaitMultiple : public Action {
-public:
+  public:
     ActionWaitMultiple();
     FW_ACTION_CLONE(ActionWaitMultiple)
 
@@ -22,7 +22,8 @@ public:
     ActionCategory Category() const override { return ActionCategory::ActionList; }
     std::string Title() const override { return "Wait for preceding"; }
     std::string Description() const override {
-        return "This Action will only trigger its 'After running' command once all Actions that can run it have "
+        return "This Action will only trigger its 'After running' command once all Actions that can run it "
+               "have "
                "been run.";
     }
 

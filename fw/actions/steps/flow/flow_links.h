@@ -30,7 +30,8 @@ struct FlowLinks {
     // The object of "a player", chosen as Action.AssignPlayer does (an Integer or PopUp parameter
     // replaces the ID; the current player without switching or for a negative ID; otherwise the
     // instance of the template with that ID). Null when there is none.
-    std::function<engine::Object*(int playerID, std::vector<ActionParameter>* parameters, int playerParameterID)>
+    std::function<engine::Object*(int playerID, std::vector<ActionParameter>* parameters,
+                                  int playerParameterID)>
         playerObject;
 };
 

@@ -16,9 +16,10 @@ ActionList* ResolveSceneList(std::vector<ActionParameter>* parameters, int param
 }
 
 std::shared_ptr<const ActionListAsset> ResolveListAsset(std::vector<ActionParameter>* parameters,
-                                                        int assetParameterID, const AssetRef<ActionListAsset>& field) {
-    std::shared_ptr<const ActionListAsset> asset = Action::AssignObject<ActionListAsset>(parameters, assetParameterID,
-                                                                                        field.shared());
+                                                        int assetParameterID,
+                                                        const AssetRef<ActionListAsset>& field) {
+    std::shared_ptr<const ActionListAsset> asset =
+        Action::AssignObject<ActionListAsset>(parameters, assetParameterID, field.shared());
     // Assets loaded from content are named after their file when first used.
     if (asset && asset == field.shared()) ActionListAsset::NameFromReference(asset.get(), field.path());
     return asset;

@@ -22,7 +22,8 @@ ActionList* ResolveSceneList(std::vector<ActionParameter>* parameters, int param
 
 // The list asset a step names: an AssetObject parameter holding a list asset, else the field.
 std::shared_ptr<const ActionListAsset> ResolveListAsset(std::vector<ActionParameter>* parameters,
-                                                        int assetParameterID, const AssetRef<ActionListAsset>& field);
+                                                        int assetParameterID,
+                                                        const AssetRef<ActionListAsset>& field);
 
 // Whether `step`, run by `parentList`, is part of `list`: the list holds it, or runs it.
 bool ListRunsStep(const ActionList* list, const Action* step, const ActionList* parentList);

@@ -43,13 +43,15 @@ void MessageTargets::AddForComponent(engine::Component* component, std::string_v
     entries.push_back(ComponentEntry{std::string(name), component, component, std::move(call)});
 }
 
-void MessageTargets::Register(engine::Component* component, std::string_view name, std::function<void()> operation) {
+void MessageTargets::Register(engine::Component* component, std::string_view name,
+                              std::function<void()> operation) {
     AddForComponent(component, name, [op = std::move(operation)](engine::Component&, int) { op(); });
 }
 
 void MessageTargets::Register(engine::Component* component, std::string_view name,
                               std::function<void(int)> operation) {
-    AddForComponent(component, name, [op = std::move(operation)](engine::Component&, int value) { op(value); });
+    AddForComponent(component, name,
+                    [op = std::move(operation)](engine::Component&, int value) { op(value); });
 }
 
 void MessageTargets::Unregister(const engine::Component* component, std::string_view name) {
@@ -59,7 +61,8 @@ void MessageTargets::Unregister(const engine::Component* component, std::string_
 }
 
 void MessageTargets::Unregister(const engine::Component* component) {
-    std::erase_if(ComponentEntries(), [&](const ComponentEntry& e) { return !e.component || e.key == component; });
+    std::erase_if(ComponentEntries(),
+                  [&](const ComponentEntry& e) { return !e.component || e.key == component; });
 }
 
 const MessageTargets::Call* MessageTargets::Find(const engine::Component& component, std::string_view name) {

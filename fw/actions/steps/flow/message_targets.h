@@ -44,7 +44,7 @@ class Object;
 namespace fw {
 
 class MessageTargets {
-public:
+  public:
     // ---- registration by class ----
     template <class T>
     static void Register(std::string_view name, std::function<void(T&)> operation) {
@@ -53,13 +53,16 @@ public:
     }
     template <class T>
     static void Register(std::string_view name, std::function<void(T&, int)> operation) {
-        AddForClass(name, typeid(T), &IsA<T>,
-                    [op = std::move(operation)](engine::Component& c, int value) { op(dynamic_cast<T&>(c), value); });
+        AddForClass(name, typeid(T), &IsA<T>, [op = std::move(operation)](engine::Component& c, int value) {
+            op(dynamic_cast<T&>(c), value);
+        });
     }
 
     // ---- registration for one component (replaces an earlier one of the same name) ----
-    static void Register(engine::Component* component, std::string_view name, std::function<void()> operation);
-    static void Register(engine::Component* component, std::string_view name, std::function<void(int)> operation);
+    static void Register(engine::Component* component, std::string_view name,
+                         std::function<void()> operation);
+    static void Register(engine::Component* component, std::string_view name,
+                         std::function<void(int)> operation);
     static void Unregister(const engine::Component* component, std::string_view name);
     // Every operation registered for this component.
     static void Unregister(const engine::Component* component);
@@ -74,7 +77,7 @@ public:
     // Forgets every registration (tests, and a restart of the app's class set-up).
     static void Clear();
 
-private:
+  private:
     using Call = std::function<void(engine::Component&, int value)>;
 
     template <class T>
@@ -82,8 +85,8 @@ private:
         return dynamic_cast<const T*>(&c) != nullptr;
     }
 
-    static void AddForClass(std::string_view name, const std::type_info& type, bool (*matches)(const engine::Component&),
-                            Call call);
+    static void AddForClass(std::string_view name, const std::type_info& type,
+                            bool (*matches)(const engine::Component&), Call call);
     static void AddForComponent(engine::Component* component, std::string_view name, Call call);
     // The operation of that name the component accepts; null when none.
     static const Call* Find(const engine::Component& component, std::string_view name);

@@ -18,18 +18,21 @@ namespace fw {
 struct AssetObject;
 
 class StateMachineIntegration {
-public:
+  public:
     // Whether the package is present in this build.
     static bool IsDefinePresent() { return false; }
     // Whether the object carries a state machine of the package.
     static bool HasStateMachine(const engine::Object* object);
 
     // Sends `eventName` to the state machine `fsmName` on the object (any of its machines when empty).
-    static void CallEvent(engine::Object* object, const std::string& eventName, const std::string& fsmName = "");
+    static void CallEvent(engine::Object* object, const std::string& eventName,
+                          const std::string& fsmName = "");
 
     // Variables: with an object, those of its machine `fsmName`; without one, the package's globals.
-    static bool GetBool(const std::string& name, const engine::Object* object = nullptr, const std::string& fsmName = "");
-    static int GetInt(const std::string& name, const engine::Object* object = nullptr, const std::string& fsmName = "");
+    static bool GetBool(const std::string& name, const engine::Object* object = nullptr,
+                        const std::string& fsmName = "");
+    static int GetInt(const std::string& name, const engine::Object* object = nullptr,
+                      const std::string& fsmName = "");
     static float GetFloat(const std::string& name, const engine::Object* object = nullptr,
                           const std::string& fsmName = "");
     static std::string GetString(const std::string& name, const engine::Object* object = nullptr,
@@ -49,8 +52,8 @@ public:
                          const std::string& fsmName = "");
     static void SetString(const std::string& name, const std::string& value, engine::Object* object = nullptr,
                           const std::string& fsmName = "");
-    static void SetVector3(const std::string& name, const engine::Vector3& value, engine::Object* object = nullptr,
-                           const std::string& fsmName = "");
+    static void SetVector3(const std::string& name, const engine::Vector3& value,
+                           engine::Object* object = nullptr, const std::string& fsmName = "");
     static void SetObject(const std::string& name, engine::Object* value, engine::Object* object = nullptr,
                           const std::string& fsmName = "");
     static void SetAsset(const std::string& name, const AssetObject& value, engine::Object* object = nullptr,

@@ -29,8 +29,8 @@ bool ReadPosition(const std::string& text, std::size_t count, const Action& step
         return false;
     }
     if (value < 0 || static_cast<std::size_t>(value) >= count) {
-        step.LogWarning("Cannot use position " + std::to_string(value) + " in a list of " + std::to_string(count) +
-                        " items.");
+        step.LogWarning("Cannot use position " + std::to_string(value) + " in a list of " +
+                        std::to_string(count) + " items.");
         return false;
     }
     pos = value;

@@ -18,7 +18,7 @@ namespace fwtest {
 namespace {
 
 class FlowContentTest : public FlowTest {
-protected:
+  protected:
     std::shared_ptr<fw::ActionListAsset> Load(const std::string& path) {
         std::string why;
         auto folder = fw::GameFolder::Open(std::string(FW_FIXTURES_DIR) + "/flow_lists", why);

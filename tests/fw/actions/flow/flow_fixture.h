@@ -20,7 +20,7 @@
 namespace fwtest {
 
 class FlowTest : public ActionsTest {
-protected:
+  protected:
     void SetUp() override {
         ActionsTest::SetUp();
         log.clear();

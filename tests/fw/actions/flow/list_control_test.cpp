@@ -16,10 +16,10 @@ using fw::ActionEnd;
 using fw::ActionListSource;
 
 class ListControlTest : public FlowTest {
-protected:
+  protected:
     // A list asset whose one step logs `tag` and finishes after `seconds`.
-    std::shared_ptr<fw::ActionListAsset> WaitingAsset(const std::string& name, const std::string& tag, float seconds,
-                                                      bool multiple = false) {
+    std::shared_ptr<fw::ActionListAsset> WaitingAsset(const std::string& name, const std::string& tag,
+                                                      float seconds, bool multiple = false) {
         Steps s;
         Probe(s, tag, 2, seconds)->SetOutput(Stop());
         auto asset = MakeAsset(name, std::move(s));
@@ -147,8 +147,9 @@ TEST_F(ListControlTest, ParametersAreSentByPositionAsTheModeSays) {
         bool sent;
         bool started;
     };
-    for (Case c : {Case{fw::RunMode::RunOnly, false, true}, Case{fw::RunMode::SetParametersAndRun, true, true},
-                   Case{fw::RunMode::SetParametersOnly, true, false}}) {
+    for (Case c :
+         {Case{fw::RunMode::RunOnly, false, true}, Case{fw::RunMode::SetParametersAndRun, true, true},
+          Case{fw::RunMode::SetParametersOnly, true, false}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         TearDown();
         SetUp();
@@ -376,8 +377,9 @@ TEST_F(ListControlTest, AListCannotPauseItself) {
         bool asset;
         const char* warning;
     };
-    for (Case c : {Case{false, "An ActionList cannot Pause itself - it must be performed indirectly."},
-                   Case{true, "An ActionList Asset cannot Pause itself - it must be performed indirectly."}}) {
+    for (Case c :
+         {Case{false, "An ActionList cannot Pause itself - it must be performed indirectly."},
+          Case{true, "An ActionList Asset cannot Pause itself - it must be performed indirectly."}}) {
         SCOPED_TRACE(c.asset);
         TearDown();
         SetUp();

@@ -23,13 +23,13 @@ using fw::LockType;
 
 // A component that counts the messages it receives.
 class Bell : public engine::Component {
-public:
+  public:
     std::vector<int> rings;
     int chimes = 0;
 };
 
 class SystemsTest : public FlowTest {
-protected:
+  protected:
     fw::StateHandler* State() { return fw::KickStarter::stateHandler(); }
 
     void RunLock(const std::function<void(fw::ActionSystemLock&)>& configure) {
@@ -50,7 +50,8 @@ TEST_F(SystemsTest, EachLockSwitchesItsSystemAndNoChangeLeavesIt) {
         {"cursor", &fw::ActionSystemLock::cursorLock, [](auto& s) { return !s.CursorIsOff(); }},
         {"input", &fw::ActionSystemLock::inputLock, [](auto& s) { return !s.InputIsOff(); }},
         {"interaction", &fw::ActionSystemLock::interactionLock, [](auto& s) { return s.CanInteract(); }},
-        {"draggable", &fw::ActionSystemLock::draggableLock, [](auto& s) { return s.CanInteractWithDraggables(); }},
+        {"draggable", &fw::ActionSystemLock::draggableLock,
+         [](auto& s) { return s.CanInteractWithDraggables(); }},
         {"menu", &fw::ActionSystemLock::menuLock, [](auto& s) { return !s.MenuIsOff(); }},
         {"movement", &fw::ActionSystemLock::movementLock, [](auto& s) { return !s.MovementIsOff(); }},
         {"camera", &fw::ActionSystemLock::cameraLock, [](auto& s) { return !s.AreCamerasDisabled(); }},
@@ -74,8 +75,12 @@ TEST_F(SystemsTest, SaveAndKeyboardMenuLocksAndTheMovementMethodReachTheirOwners
     std::vector<std::string> calls;
     fw::FlowLinks& links = fw::FlowStepLinks();
     links.setLockSave = [&](bool locked) { calls.push_back(locked ? "save locked" : "save free"); };
-    links.setKeyboardControlMenusDuringGameplay = [&](bool on) { calls.push_back(on ? "keys on" : "keys off"); };
-    links.initialiseCursorLock = [&](fw::MovementMethod m) { calls.push_back("cursor " + std::to_string(int(m))); };
+    links.setKeyboardControlMenusDuringGameplay = [&](bool on) {
+        calls.push_back(on ? "keys on" : "keys off");
+    };
+    links.initialiseCursorLock = [&](fw::MovementMethod m) {
+        calls.push_back("cursor " + std::to_string(int(m)));
+    };
 
     RunLock([](fw::ActionSystemLock&) {});
     EXPECT_TRUE(calls.empty());
@@ -104,7 +109,7 @@ TEST_F(SystemsTest, SaveAndKeyboardMenuLocksAndTheMovementMethodReachTheirOwners
 // ---- messages ----
 
 class MessagesTest : public FlowTest {
-protected:
+  protected:
     // Runs one send-message step, configured by `configure`.
     void Send(const std::function<void(fw::ActionSendMessage&)>& configure, bool skip = false) {
         Steps s;
@@ -215,15 +220,19 @@ TEST_F(MessagesTest, AReceiverDestroyedByAnEarlierOperationIsSkipped) {
 TEST_F(MessagesTest, WithoutAReceiverTheStepWarnsAndTheListGoesOn) {
     LogCapture capture;
     Send([](fw::ActionSendMessage& m) { m.constantID = 404; });
-    EXPECT_TRUE(capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
     EXPECT_EQ(Log(), "after");
 
     // The player comes through the characters' link; without a player there is no receiver either.
     capture.Clear();
     Bell* bell = MakeBell("Player");
     Send([](fw::ActionSendMessage& m) { m.isPlayer = true; });
-    EXPECT_TRUE(capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
-    fw::FlowStepLinks().playerObject = [bell](int, std::vector<fw::ActionParameter>*, int) { return bell->object(); };
+    EXPECT_TRUE(
+        capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
+    fw::FlowStepLinks().playerObject = [bell](int, std::vector<fw::ActionParameter>*, int) {
+        return bell->object();
+    };
     Send([](fw::ActionSendMessage& m) {
         m.isPlayer = true;
         m.messageToSend = fw::MessageToSend::Custom;

@@ -18,9 +18,9 @@ struct AccessCase {
     Change change;
     const char* myPos;
     const char* newValue;
-    const char* listAfter;     // the list variable afterwards
-    const char* textResult;    // the text result variable afterwards (starts as "old")
-    int numberResult;          // the integer result variable afterwards (starts as 42)
+    const char* listAfter;   // the list variable afterwards
+    const char* textResult;  // the text result variable afterwards (starts as "old")
+    int numberResult;        // the integer result variable afterwards (starts as 42)
     bool warns;
 };
 
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"AddToEmptyList", "", Change::add, "", "x", "x", "old", 42, false},
         AccessCase{"AddEmptyItem", "a", Change::add, "", "", "a,", "old", 42, false},
         AccessCase{"Replace", "a,b,c", Change::replace, "1", "z", "a,z,c", "old", 42, false},
-        AccessCase{"ReplaceAtTokenPosition", "a,b,c", Change::replace, "[var:4]", "z", "a,z,c", "old", 42, false},
+        AccessCase{"ReplaceAtTokenPosition", "a,b,c", Change::replace, "[var:4]", "z", "a,z,c", "old", 42,
+                   false},
         AccessCase{"ReplacePastTheEnd", "a,b,c", Change::replace, "3", "z", "a,b,c", "old", 42, true},
         AccessCase{"ReplaceAtAWord", "a,b,c", Change::replace, "one", "z", "a,b,c", "old", 42, true},
         AccessCase{"ReplaceAtAFraction", "a,b,c", Change::replace, "1.5", "z", "a,b,c", "old", 42, true},
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"GetPosOfMissingItem", "a,b,x", Change::getPosOfItem, "", "z", "a,b,x", "old", -1, false},
         AccessCase{"GetPosInEmptyList", "", Change::getPosOfItem, "", "", "", "old", -1, false},
         AccessCase{"GetNumberOfItems", "a,b,x", Change::getNumberOfItems, "", "", "a,b,x", "old", 3, false},
-        AccessCase{"GetNumberWithEmptyItems", "a,,", Change::getNumberOfItems, "", "", "a,,", "old", 3, false},
+        AccessCase{"GetNumberWithEmptyItems", "a,,", Change::getNumberOfItems, "", "", "a,,", "old", 3,
+                   false},
         AccessCase{"GetNumberOfEmptyList", "", Change::getNumberOfItems, "", "", "", "old", 0, false},
         AccessCase{"Shuffle", "a,b,c,d,e", Change::shuffle, "", "", "", "old", 42, false},
         AccessCase{"ShuffleEmptyList", "", Change::shuffle, "", "", "", "old", 42, false},
@@ -156,15 +158,14 @@ TEST_P(ListCheckTest, FollowsOutputZeroWhenTheTestHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, ListCheckTest,
-    testing::Values(CheckCase{"Contains", "a,b", fw::ListCheckType::listContains, "b", "", true, 1, false},
-                    CheckCase{"DoesNotContain", "a,b", fw::ListCheckType::listContains, "z", "", false, 0, false},
-                    CheckCase{"EmptyListHoldsNothing", "", fw::ListCheckType::listContains, "", "", false, 0, false},
-                    CheckCase{"ItemNumberIs", "a,b", fw::ListCheckType::itemNumberIs, "b", "1", true, 1, false},
-                    CheckCase{"ItemNumberIsNot", "a,b", fw::ListCheckType::itemNumberIs, "a", "1", false, 0, false},
-                    CheckCase{"ItemNumberPastTheEnd", "a,b", fw::ListCheckType::itemNumberIs, "b", "9", false, 0,
-                              true},
-                    CheckCase{"ItemNumberNotANumber", "a,b", fw::ListCheckType::itemNumberIs, "b", "x", false, 0,
-                              true}),
+    testing::Values(
+        CheckCase{"Contains", "a,b", fw::ListCheckType::listContains, "b", "", true, 1, false},
+        CheckCase{"DoesNotContain", "a,b", fw::ListCheckType::listContains, "z", "", false, 0, false},
+        CheckCase{"EmptyListHoldsNothing", "", fw::ListCheckType::listContains, "", "", false, 0, false},
+        CheckCase{"ItemNumberIs", "a,b", fw::ListCheckType::itemNumberIs, "b", "1", true, 1, false},
+        CheckCase{"ItemNumberIsNot", "a,b", fw::ListCheckType::itemNumberIs, "a", "1", false, 0, false},
+        CheckCase{"ItemNumberPastTheEnd", "a,b", fw::ListCheckType::itemNumberIs, "b", "9", false, 0, true},
+        CheckCase{"ItemNumberNotANumber", "a,b", fw::ListCheckType::itemNumberIs, "b", "x", false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using fw::ActionEnd;
 
 class WaitTest : public FlowTest {
-protected:
+  protected:
     // Runs frames of `dt` until the step tagged "next" has run; the game time it ran at.
     double TimeWhenNextRuns(double dt = 0.05) {
         FramesUntil([this] { return Log().find("next") != std::string::npos; }, 400, dt);
@@ -121,7 +121,7 @@ TEST_F(WaitTest, NegativeRandomPauseParametersBecomeZero) {
 // ---- parallel branches joined by ActionWaitMultiple ----
 
 class JoinTest : public FlowTest {
-protected:
+  protected:
     // Step 0 runs `branches` branches side by side; branch i waits 0.1 * (i + 1) s and leads to the
     // join (the last branch by standing before it, the others by jumping to it); then "after".
     fw::ActionWaitMultiple* BuildJoin(int branches, fw::Cutscene** out) {
@@ -141,7 +141,9 @@ protected:
         *out = MakeList("Join", std::move(s));
         return wait;
     }
-    int Count(const std::string& tag) const { return static_cast<int>(std::count(log.begin(), log.end(), tag)); }
+    int Count(const std::string& tag) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), tag));
+    }
 };
 
 TEST_F(JoinTest, OnlyTheLastArrivingBranchGoesOnOnce) {
@@ -211,7 +213,7 @@ TEST_F(JoinTest, AsTheFirstStepItWarnsAndCountsNothing) {
 // ---- random outputs ----
 
 class RandomCheckTest : public FlowTest {
-protected:
+  protected:
     // A list whose first step picks among `n` outputs, each a probe tagged with its index.
     fw::ActionRandomCheck* BuildRandom(int n, fw::Cutscene** out) {
         Steps s;
