@@ -122,8 +122,13 @@ std::string ReadDirectory(const std::vector<std::uint8_t>& d, TableDirectory& di
 // The tables that say where each glyph's outline and metrics are must agree with the glyph count, or a
 // reader indexes past them. FreeType reads defensively either way; a font that gets these wrong is
 // damaged and is refused as a whole rather than drawn with holes.
+// numGlyphs is set to the count in 'maxp'.
 std::string CheckGlyphTables(const std::vector<std::uint8_t>& d, const TableDirectory& dir,
-                             std::size_t numGlyphs) {
+                             std::size_t& numGlyphs) {
+    const auto maxp = dir.Find(d, Tag("maxp"));
+    if (!maxp || maxp->second < 6) return "has no usable 'maxp' table";
+    numGlyphs = ReadBE16(maxp->first + 4);
+    if (numGlyphs == 0) return "has no glyphs";
     const auto head = dir.Find(d, Tag("head"));
     const auto hhea = dir.Find(d, Tag("hhea"));
     const auto hmtx = dir.Find(d, Tag("hmtx"));
@@ -136,7 +141,11 @@ std::string CheckGlyphTables(const std::vector<std::uint8_t>& d, const TableDire
         return "has a damaged 'hmtx' table (shorter than its 'hhea' table says)";
 
     const auto glyf = dir.Find(d, Tag("glyf"));
-    if (!glyf) return {};  // CFF outlines; FreeType checks those as it reads them
+    if (!glyf) {
+        // CFF outlines: FreeType checks those as it reads them.
+        if (dir.Find(d, Tag("CFF ")) || dir.Find(d, Tag("CFF2"))) return {};
+        return "has no glyph outlines (no 'glyf' or 'CFF' table)";
+    }
     const auto loca = dir.Find(d, Tag("loca"));
     if (!loca) return "has glyph outlines but no 'loca' table";
     const bool longOffsets = ReadBE16(head->first + 50) != 0;
@@ -372,7 +381,7 @@ struct Font::Impl {
         descent = face->descender;
         lineGap = std::max(0, face->height - (ascent - descent));
         if (ascent - descent <= 0) return "has no usable vertical metrics";
-        const auto numGlyphs = static_cast<std::size_t>(face->num_glyphs);
+        std::size_t numGlyphs = 0;
         if (std::string why = CheckGlyphTables(data, dir, numGlyphs); !why.empty()) return why;
 
         blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), static_cast<unsigned>(data.size()),

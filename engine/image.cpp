@@ -164,13 +164,9 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 
 namespace {
 
-// The largest zlib stream a picture within the limits can need: 16-bit RGBA rows with their filter
-// bytes, stored without compression (5 bytes of block header per 65535 bytes), plus the stream's header
-// and checksum. No single PNG chunk has a reason to be longer.
-constexpr std::size_t kMaxRawPngBytes = static_cast<std::size_t>(kMaxImagePixels) * 8 + kMaxImageDimension;
-constexpr std::size_t kMaxPngChunkBytes = kMaxRawPngBytes + kMaxRawPngBytes / 65535 * 5 + 64;
 // Text, colour profiles and other metadata chunks are parsed and then thrown away; together they may hold
-// a quarter of a byte per pixel of the largest picture (16 MiB), far more than real files carry.
+// a quarter of a byte per pixel of the largest picture (16 MiB), far more than real files carry. Image
+// data is not held in chunks: the decoder streams it from the buffer into the picture.
 constexpr std::size_t kMaxPngMetadataBytes = static_cast<std::size_t>(kMaxImagePixels) / 4;
 
 std::string SpngReason(int err) {
@@ -181,7 +177,8 @@ std::string SpngReason(int err) {
         case SPNG_EIDAT_TOO_SHORT:
             return "the image data is shorter than the picture needs";
         case SPNG_ECHUNK_LIMITS:
-            return "a chunk is larger than any picture within the size limits needs";
+            return "its metadata (text, colour profile) is larger than the " +
+                   std::to_string(kMaxPngMetadataBytes >> 20) + " MiB a picture may carry";
         case SPNG_EUSER_WIDTH:
         case SPNG_EUSER_HEIGHT:
             return "the picture is larger than " + std::to_string(kMaxImageDimension) + " pixels on a side";
@@ -194,15 +191,16 @@ struct SpngFree {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-// libspng reads straight from the buffer, checks every chunk against the limits below before acting on
-// its declared length, and decodes into memory sized from the checked header.
+// libspng reads straight from the buffer, checks each chunk's declared length against the data and the
+// limits before acting on it, and decodes into memory sized from the checked header.
 Image DecodePngData(std::span<const std::uint8_t> bytes, std::string& why) {
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
     if (!ctx) {
         why = "cannot start the PNG decoder";
         return {};
     }
-    const std::size_t chunkLimit = std::min(bytes.size(), kMaxPngChunkBytes);
+    // A chunk cannot be longer than the data holding it, whatever its header says.
+    const std::size_t chunkLimit = std::min(bytes.size(), kMaxPngMetadataBytes);
     int err = spng_set_image_limits(ctx.get(), kMaxImageDimension, kMaxImageDimension);
     if (!err) err = spng_set_chunk_limits(ctx.get(), chunkLimit, kMaxPngMetadataBytes);
     if (!err) err = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
