@@ -27,6 +27,8 @@ constexpr int kAtlasPad = 1;  // empty texels around each glyph so bilinear samp
 constexpr int kAtlasInitialSize = 256;
 constexpr int kAtlasMaxSize = 4096;
 constexpr float kWrapSlack = 1e-3f;
+// Font files larger than this are refused; the largest real fonts (big CJK collections) are far smaller.
+constexpr std::size_t kMaxFontBytes = std::size_t{256} << 20;
 // Longer texts are cut here (with a warning): the libraries count characters in int.
 constexpr std::size_t kMaxTextLength = std::size_t{1} << 24;
 // Outlines are read as drawn, without hinting: no font program runs, and glyph shapes match the
@@ -97,6 +99,8 @@ struct TableDirectory {
 std::string ReadDirectory(const std::vector<std::uint8_t>& d, TableDirectory& dir) {
     const std::size_t n = d.size();
     if (n < 12) return "is too short to be a font";
+    if (n > kMaxFontBytes)
+        return "is larger than the " + std::to_string(kMaxFontBytes >> 20) + " MiB a font may be";
     std::size_t off = 0;
     if (ReadBE32(&d[0]) == Tag("ttcf")) {
         if (n < 16 || ReadBE32(&d[8]) == 0) return "is a font collection with no font";
@@ -193,8 +197,8 @@ struct Paragraph {
     std::vector<hb_script_t> scripts;
 };
 
-// A decoded text as it is shaped: tabs become spaces and other control characters zero-width invisible
-// ones (keeping every index), split into paragraphs at '\n'.
+// A decoded text as it is shaped: tabs become spaces, other control characters zero-width invisible
+// ones and values that are not characters U+FFFD (keeping every index), split into paragraphs at '\n'.
 struct PreparedText {
     std::u32string text;
     std::vector<Paragraph> paragraphs;
@@ -203,6 +207,7 @@ struct PreparedText {
 struct Line {
     TextLine line;
     const Paragraph* paragraph = nullptr;
+    std::optional<std::vector<ShapedGlyph>> glyphs;  // the line shaped, when breaking kept it
 };
 
 bool IsNeutralScript(hb_script_t s) {
@@ -259,6 +264,8 @@ PreparedText Prepare(std::u32string_view decoded) {
             c = U' ';
         else if (c != U'\n' && IsControl(c))
             c = kInvisible;
+        else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))  // only from callers of BreakLines
+            c = kReplacementChar;
     }
     std::size_t start = 0;
     for (;;) {
@@ -502,10 +509,11 @@ struct Font::Impl {
         const std::u32string& text = pt.text;
         const float s = Scale(px);
         auto push = [&](std::size_t a, std::size_t b, std::int64_t units) {
-            lines.push_back({{a, b, static_cast<float>(units) * s}, &p});
+            lines.push_back({{a, b, static_cast<float>(units) * s}, &p, std::nullopt});
         };
         if (wrapWidth <= 0) {
             push(p.begin, p.end, LineUnits(text, p, p.begin, p.end));
+            lines.back().glyphs = scratch;
             return;
         }
         const double limit = static_cast<double>(wrapWidth + kWrapSlack) / static_cast<double>(s);
@@ -771,9 +779,10 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
-    std::optional<std::string> bytes = ReadFileBytes(path);
+    std::optional<std::string> bytes = ReadFileBytes(path, kMaxFontBytes);
     if (!bytes) {
-        LogError("font: cannot read '" + path + "'");
+        LogError("font: cannot read '" + path + "' (missing, unreadable or larger than " +
+                 std::to_string(kMaxFontBytes >> 20) + " MiB)");
         return nullptr;
     }
     return LoadFromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), path);
@@ -851,7 +860,7 @@ TextLayout Font::LayoutText(std::string_view utf8, float pixelSize, Rect box, Te
     if (px == 0 || utf8.empty()) return out;
     const std::u32string decoded = DecodeUtf8(utf8);
     const PreparedText pt = Prepare(decoded);
-    const std::vector<Line> lines = impl_->Break(pt, px, wrap ? box.width : 0.0f);
+    std::vector<Line> lines = impl_->Break(pt, px, wrap ? box.width : 0.0f);
     const FontMetrics m = impl_->Metrics(px);
     const float s = impl_->Scale(px);
 
@@ -860,7 +869,11 @@ TextLayout Font::LayoutText(std::string_view utf8, float pixelSize, Rect box, Te
     std::vector<std::vector<ShapedGlyph>> shaped(lines.size());
     std::vector<std::uint32_t> needed;
     for (std::size_t li = 0; li < lines.size(); ++li) {
-        impl_->ShapeLine(pt.text, *lines[li].paragraph, lines[li].line.begin, lines[li].line.end, shaped[li]);
+        if (lines[li].glyphs)
+            shaped[li] = std::move(*lines[li].glyphs);
+        else
+            impl_->ShapeLine(pt.text, *lines[li].paragraph, lines[li].line.begin, lines[li].line.end,
+                             shaped[li]);
         for (const ShapedGlyph& g : shaped[li]) needed.push_back(g.glyph);
     }
     SizeAtlas& atlas = impl_->EnsureGlyphs(px, needed);
