@@ -185,6 +185,7 @@ struct ShapedGlyph {
     std::uint32_t glyph = 0;
     std::size_t cluster = 0;  // index into the text of the first character the glyph stands for
     std::int32_t advance = 0, dx = 0, dy = 0;
+    bool unsafeToBreak = false;  // breaking the line before this glyph's cluster would change the shaping
 };
 
 // A paragraph of the text prepared for shaping: bidirectional types and resolved levels, and the script
@@ -487,8 +488,10 @@ struct Font::Impl {
             const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
             const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
             for (unsigned k = 0; k < count; ++k)
-                out.push_back({info[k].codepoint, a + info[k].cluster, pos[k].x_advance, pos[k].x_offset,
-                               pos[k].y_offset});
+                out.push_back(
+                    {info[k].codepoint, a + info[k].cluster, pos[k].x_advance, pos[k].x_offset,
+                     pos[k].y_offset,
+                     (hb_glyph_info_get_glyph_flags(&info[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0});
         }
     }
 
@@ -501,55 +504,71 @@ struct Font::Impl {
     }
     std::vector<ShapedGlyph> scratch;
 
-    // Breaks one paragraph. Candidate breaks are found from the paragraph shaped as a whole (each
-    // cluster's advance); each line chosen is then shaped on its own to confirm that it fits and that one
-    // more word would not, since shaping across a break can differ from shaping a line.
+    // Breaks one paragraph. The paragraph is shaped once as a whole; HarfBuzz marks where a break would
+    // change the shaping on either side. A line whose ends are both safe places is exactly its slice of
+    // the whole (its width a subtraction, and, without right-to-left parts, its glyphs a slice too);
+    // any other candidate line is shaped on its own to see whether it fits.
     void BreakParagraph(const PreparedText& pt, const Paragraph& p, int px, float wrapWidth,
                         std::vector<Line>& lines) {
         const std::u32string& text = pt.text;
         const float s = Scale(px);
-        auto push = [&](std::size_t a, std::size_t b, std::int64_t units) {
-            lines.push_back({{a, b, static_cast<float>(units) * s}, &p, std::nullopt});
-        };
         if (wrapWidth <= 0) {
-            push(p.begin, p.end, LineUnits(text, p, p.begin, p.end));
-            lines.back().glyphs = scratch;
+            const std::int64_t units = LineUnits(text, p, p.begin, p.end);
+            lines.push_back({{p.begin, p.end, static_cast<float>(units) * s}, &p, scratch});
             return;
         }
         const double limit = static_cast<double>(wrapWidth + kWrapSlack) / static_cast<double>(s);
         const std::size_t n = p.end - p.begin;
 
-        // Estimated advance before each character, and where clusters start.
-        std::vector<std::int64_t> before(n + 1, 0);
-        std::vector<bool> clusterStart(n + 1, false);
+        std::vector<ShapedGlyph> whole;
+        ShapeLine(text, p, p.begin, p.end, whole);
+        std::vector<std::int64_t> before(n + 1, 0);  // advance before each character
+        std::vector<bool> clusterStart(n + 1, false), safe(n + 1, false);
         {
             std::vector<std::int64_t> adv(n, 0);
-            std::vector<ShapedGlyph> whole;
-            ShapeLine(text, p, p.begin, p.end, whole);
+            std::vector<bool> unsafe(n + 1, false);
             for (const ShapedGlyph& g : whole) {
-                adv[g.cluster - p.begin] += g.advance;
-                clusterStart[g.cluster - p.begin] = true;
+                const std::size_t i = g.cluster - p.begin;
+                adv[i] += g.advance;
+                clusterStart[i] = true;
+                if (g.unsafeToBreak) unsafe[i] = true;
             }
             for (std::size_t i = 0; i < n; ++i) before[i + 1] = before[i] + adv[i];
+            for (std::size_t i = 0; i <= n; ++i)
+                safe[i] = i == 0 || i == n || (clusterStart[i] && !unsafe[i]);
             clusterStart[n] = true;
         }
+        const bool leftToRight =
+            std::all_of(p.levels.begin(), p.levels.end(), [](FriBidiLevel l) { return l == 0; });
+        auto isSafe = [&](std::size_t a, std::size_t b) { return safe[a - p.begin] && safe[b - p.begin]; };
         auto estimate = [&](std::size_t a, std::size_t b) {
             return static_cast<double>(before[b - p.begin] - before[a - p.begin]);
+        };
+        auto lineUnits = [&](std::size_t a, std::size_t b) {
+            return isSafe(a, b) ? before[b - p.begin] - before[a - p.begin] : LineUnits(text, p, a, b);
+        };
+        auto push = [&](std::size_t a, std::size_t b, std::int64_t units) {
+            lines.push_back({{a, b, static_cast<float>(units) * s}, &p, std::nullopt});
+            if (leftToRight && isSafe(a, b)) {
+                std::vector<ShapedGlyph>& g = lines.back().glyphs.emplace();
+                for (const ShapedGlyph& w : whole)
+                    if (w.cluster >= a && w.cluster < b) g.push_back(w);
+            }
         };
         std::vector<std::size_t> wordEnds;
         for (std::size_t i = p.begin + 1; i <= p.end; ++i)
             if (!IsSpace(text[i - 1]) && (i == p.end || IsSpace(text[i]))) wordEnds.push_back(i);
 
-        // The last candidate in [from, to) that fits from `start`, searched from the estimate and confirmed
-        // by shaping; -1 when not even the first fits.
+        // The last candidate in [from, to) that fits from `start`, searched from the estimate and confirmed;
+        // -1 when not even the first fits.
         auto lastFitting = [&](std::size_t start, const std::vector<std::size_t>& c, std::size_t from,
                                std::size_t to, std::int64_t& units) -> long {
             std::size_t g = from;
             while (g + 1 < to && estimate(start, c[g + 1]) <= limit) ++g;
-            units = LineUnits(text, p, start, c[g]);
+            units = lineUnits(start, c[g]);
             if (static_cast<double>(units) <= limit) {
                 while (g + 1 < to) {
-                    const std::int64_t u = LineUnits(text, p, start, c[g + 1]);
+                    const std::int64_t u = lineUnits(start, c[g + 1]);
                     if (static_cast<double>(u) > limit) break;
                     units = u;
                     ++g;
@@ -558,7 +577,7 @@ struct Font::Impl {
             }
             while (g > from) {
                 --g;
-                units = LineUnits(text, p, start, c[g]);
+                units = lineUnits(start, c[g]);
                 if (static_cast<double>(units) <= limit) return static_cast<long>(g);
             }
             return -1;
@@ -591,7 +610,7 @@ struct Font::Impl {
                 const long c = lastFitting(start, cuts, 0, cuts.size(), units);
                 end = cuts[c >= 0 ? static_cast<std::size_t>(c) : 0];
             }
-            push(start, end, LineUnits(text, p, start, end));
+            push(start, end, lineUnits(start, end));
             start = end;
             afterBreak = true;
         }
