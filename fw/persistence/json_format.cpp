@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "fw/core/saved_text.h"
@@ -415,19 +416,32 @@ class JsonReader final : public RecordVisitor {
         }
     }
 
+    // How many of the record's members the object had.
+    int matched() const { return matched_; }
+
   private:
-    const JsonValue* Member(std::string_view name) const { return object_->Find(name); }
+    const JsonValue* Member(std::string_view name) {
+        const JsonValue* v = object_->Find(name);
+        if (v) ++matched_;
+        return v;
+    }
     const JsonValue* object_;
+    int matched_ = 0;
 };
 
-bool ReadJsonRecord(std::string_view text, const RecordRef& record) {
+// JSON carries no type name: an object that names none of the record's members is not a form of
+// it (another record's text), and neither is one that lacks a member `required` names.
+bool ReadJsonRecord(std::string_view text, const RecordRef& record,
+                    std::span<const std::string_view> required = {}) {
     if (text.size() > kMaxSaveTextBytes) return false;
     JsonValue root;
     JsonParser parser(text);
     if (!parser.ParseDocument(root) || root.kind != JsonValue::Kind::Object) return false;
+    for (std::string_view name : required)
+        if (!root.Find(name)) return false;
     JsonReader reader(&root);
     record.Visit(reader);
-    return true;
+    return reader.matched() > 0;
 }
 
 }  // namespace
@@ -467,12 +481,7 @@ std::optional<std::vector<SingleLevelData>> FileFormatHandler_Json::DeserializeA
 }
 
 bool FileFormatHandler_Json::LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) {
-    if (!ReadJsonRecord(dataString, dataObject)) return false;
-    for (std::string_view field : dataObject.type->identifyingFields) {
-        std::string quoted = "\"" + std::string(field) + "\"";
-        if (dataString.find(quoted) == std::string_view::npos) return false;
-    }
-    return true;
+    return ReadJsonRecord(dataString, dataObject, dataObject.type->identifyingFields);
 }
 
 }  // namespace fw

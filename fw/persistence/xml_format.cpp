@@ -69,7 +69,14 @@ class XmlWriter final : public RecordVisitor {
             Empty(name);
             return;
         }
-        Open(name);
+        if (value.find_first_not_of(" \t\r\n") == std::string::npos) {
+            // A reader drops white space that is an element's whole content unless told to keep it.
+            out_ += '<';
+            out_ += name;
+            out_ += R"( xml:space="preserve">)";
+        } else {
+            Open(name);
+        }
         AppendXmlText(out_, value);
         Close(name);
     }
