@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string escaped = fw::AdvGame::PrepareStringForSaving(text);
     if (escaped.find('|') != std::string::npos || escaped.find(':') != std::string::npos) std::abort();
-    // A main part never ends with "|" and no part holds the replacement word itself (the formats
-    // cannot write either); any other pair of texts splits back apart.
-    if (!text.ends_with('|') && text.find("*DOUBLEPIPE*") == std::string_view::npos) {
+    // A main part that does not end with "|" and holds no "*" (the formats' texts never do: they
+    // end with "}", ">" or Base64 and escape "*DOUBLEPIPE*") splits back apart from any level part.
+    if (!text.ends_with('|') && text.find('*') == std::string_view::npos) {
         std::string merged = fw::SaveText::MergeData(text, text);
         if (fw::SaveText::MainPart(merged) != text || fw::SaveText::ScenePart(merged) != text) std::abort();
     }

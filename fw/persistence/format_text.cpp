@@ -83,7 +83,7 @@ bool ParseXmlFloat(std::string_view text, float& out) {
 
 bool StartsReservedRun(std::string_view text, std::size_t pos) {
     std::string_view rest = text.substr(pos);
-    return rest.starts_with("*DOUBLEPIPE*") || rest.starts_with("|ROOMDELIMITER|");
+    return rest.starts_with("||") || rest.starts_with("*DOUBLEPIPE*") || rest.starts_with("|ROOMDELIMITER|");
 }
 
 }  // namespace fw::format_text

@@ -17,9 +17,10 @@ std::string FloatToXml(float value);
 // Reads XML's float forms leniently; false when the text is no number.
 bool ParseXmlFloat(std::string_view text, float& out);
 
-// Where a text value holds a run that the save text's own joins use ("*DOUBLEPIPE*", the room
-// delimiter), the writers escape its first character so that joining and splitting the whole save
-// text cannot change the value. True when `text[pos]` starts such a run.
+// Where a text value holds a run that the save text's own joins use ("||", "*DOUBLEPIPE*", the room
+// delimiter), the writers escape its first character, so that a serialised record never contains
+// them: the "||" replacement of the whole save text then changes nothing, and no value can be cut
+// or altered by joining and splitting. True when `text[pos]` starts such a run.
 bool StartsReservedRun(std::string_view text, std::size_t pos);
 
 }  // namespace fw::format_text

@@ -131,20 +131,29 @@ class JsonWriter final : public RecordVisitor {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind : unsigned char { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     std::string text;  // a string's value, or a number's source text
     std::vector<JsonValue> elements;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonMember> members;
 
-    const JsonValue* Find(std::string_view name) const {
-        // The last of repeated names wins, as most readers do.
-        for (auto it = members.rbegin(); it != members.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
+    const JsonValue* Find(std::string_view name) const;
 };
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
+};
+
+const JsonValue* JsonValue::Find(std::string_view name) const {
+    // The last of repeated names wins, as most readers do.
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        if (it->name == name) return &it->value;
+    return nullptr;
+}
 
 class JsonParser {
   public:
@@ -216,8 +225,8 @@ class JsonParser {
             SkipSpace();
             if (!Consume(':')) return false;
             SkipSpace();
-            out.members.emplace_back(std::move(name), JsonValue{});
-            if (!ParseValue(out.members.back().second, depth)) return false;
+            out.members.push_back(JsonMember{std::move(name), JsonValue{}});
+            if (!ParseValue(out.members.back().value, depth)) return false;
             SkipSpace();
             if (Consume('}')) return true;
             if (!Consume(',')) return false;

@@ -275,7 +275,7 @@ std::unique_ptr<SaveFileHandler_Custom> SaveFileHandler_Custom::ForFolder(
 }
 
 std::string SaveFileHandler_Custom::SaveFolder(std::string_view) {
-    if (!folderReady_) folderReady_ = files().CreateDirectories(kFolder);
+    if (!folderReady_.load()) folderReady_.store(files().CreateDirectories(kFolder));
     return std::string(kFolder);
 }
 

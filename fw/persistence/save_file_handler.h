@@ -12,6 +12,7 @@
 //   only from the main thread (SupportsSaveThreading says which).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -155,7 +156,8 @@ class SaveFileHandler_Custom final : public SaveFileHandler_SystemFile {
     std::string SaveFolder(std::string_view separateProjectName) override;
 
   private:
-    bool folderReady_ = false;
+    // Set once the folder exists; Save may run on a worker thread while the main thread lists.
+    std::atomic<bool> folderReady_ = false;
 };
 
 // Saves in stored preferences: the text under SavePrefix + suffix, its write time under key +

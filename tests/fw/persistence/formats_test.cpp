@@ -56,6 +56,9 @@ TYPED_TEST(FormatTest, EveryAwkwardTextSurvivesTheWholeSaveText) {
         std::vector<fw::SingleLevelData> levels(2);
         levels[0].sceneName = text;
         levels[1].allScriptData = {{1, text}};
+        // The formats never write the divider, so the merge's replacement has nothing to change.
+        EXPECT_EQ(this->format.SerializeObject(save).find("||"), std::string::npos) << text;
+        EXPECT_EQ(this->format.SerializeAllRoomData(levels).find("||"), std::string::npos) << text;
         std::string all = fw::MergeSaveText(save, levels, this->format);
         auto main = fw::ExtractMainData(all, this->format);
         auto scenes = fw::ExtractSceneData(all, this->format);
