@@ -36,7 +36,7 @@ void AppendJsonString(std::string& out, std::string_view s) {
             }
             continue;
         }
-        if (format_text::StartsReservedRun(s, i)) {
+        if ((c == '|' || c == '*') && format_text::StartsReservedRun(s, i)) {
             out += c == '*' ? "\\u002a" : "\\u007c";
         } else if (c == '"') {
             out += "\\\"";
@@ -120,8 +120,10 @@ class JsonWriter final : public RecordVisitor {
     void Name(std::string_view name) {
         if (!first_) out_ += ',';
         first_ = false;
-        AppendJsonString(out_, name);
-        out_ += ':';
+        // Member names are the records' own identifiers: nothing in them needs escaping.
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
     }
 
     std::string& out_;

@@ -35,7 +35,7 @@ void AppendXmlText(std::string& out, std::string_view s) {
             }
             continue;
         }
-        if (format_text::StartsReservedRun(s, i)) {
+        if ((c == '|' || c == '*') && format_text::StartsReservedRun(s, i)) {
             out += c == '*' ? "&#x2A;" : "&#x7C;";
         } else if (c == '&') {
             out += "&amp;";

@@ -29,7 +29,7 @@ inline const std::vector<std::string>& AwkwardTexts() {
         "Grüße, 日本語, emoji \xF0\x9F\x98\x80",
         "Json{\"mainData\":1}",  // a method name and JSON
         "*PIPE**COLON*:|",
-        "a*DOUBLEPIPE||b",                           // overlaps the replacement word
+        "a*DOUBLEPIPE||b",  // overlaps the replacement word
         "end|",
     };
     return texts;
