@@ -11,11 +11,12 @@
 namespace fw {
 
 struct SaveFile {
-    // Sort keys are this minus the seconds since 2015-01-01 00:00 of the last write, so newer saves
-    // get smaller keys; 0 means "no time" and sorts first (the autosave). The base must exceed every
-    // such count for keys to stay positive: 2,000,000,000 seconds reach into 2078. (200,000,000 ran
-    // out in 2021, after which every key went negative and the autosave sorted last.)
-    static constexpr int kUpdateTimeBase = 2000000000;
+    // Stored keys are this minus the seconds since 2015-01-01 00:00 of the last write, so newer saves
+    // get smaller keys; 0 means "no time" (the autosave). Stored files and existing callers rely on
+    // this exact key, so it stays as it is, although it has been negative for every save written
+    // since 2021: ordering slots must therefore not sort by the key alone (autosave first, then by
+    // real time).
+    static constexpr int kUpdateTimeBase = 200000000;
 
     int saveID = 0;
     int profileID = 0;

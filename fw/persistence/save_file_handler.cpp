@@ -1,5 +1,6 @@
 #include "fw/persistence/save_file_handler.h"
 
+#include <limits>
 #include <span>
 
 #include "engine/image.h"
@@ -181,7 +182,7 @@ std::optional<SaveFile> SaveFileHandler_SystemFile::GetSaveFile(int saveID, int 
             if (saveID != 0) {
                 long long seconds = SecondsSince2015Local(*written);
                 updateTime =
-                    seconds > 0 && seconds < SaveFile::kUpdateTimeBase ? static_cast<int>(seconds) : 0;
+                    seconds > 0 && seconds <= std::numeric_limits<int>::max() ? static_cast<int>(seconds) : 0;
             }
             label += GetTimeString(settings_, *written);
         }
@@ -365,11 +366,11 @@ std::optional<SaveFile> SaveFileHandler_Preferences::GetSaveFile(int saveID, int
             seconds = SavedText::TryParseInt(stamp, parsed) ? parsed : static_cast<long long>(asDouble);
             auto when = From2000(seconds);
             label += GetTimeString(settings_, when);
-            // The key is counted from 2015 as for files, so that the autosave (key 0) still sorts
-            // first and both handlers order the same way.
+            // The key is counted from 2015 as for files, so that both handlers give the same keys.
             long long since2015 = SecondsSince2015Local(when);
-            updateTime =
-                since2015 > 0 && since2015 < SaveFile::kUpdateTimeBase ? static_cast<int>(since2015) : 0;
+            updateTime = since2015 > 0 && since2015 <= std::numeric_limits<int>::max()
+                             ? static_cast<int>(since2015)
+                             : 0;
         }
     }
     return SaveFile(saveID, profileID, label, key, std::move(thumbnail), "", updateTime);

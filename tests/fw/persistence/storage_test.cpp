@@ -134,7 +134,7 @@ TEST_F(SystemFileTest, LabelsAndUpdateKeysComeFromTheLastWrite) {
     std::vector<fw::SaveFile> found = h.GatherSaveFiles(0);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[1].label, "Save 1 (2024-03-09 07:05 at 03s)");
-    EXPECT_EQ(found[0].updatedTime, 0);  // the autosave always sorts first
+    EXPECT_EQ(found[0].updatedTime, 0);  // the autosave has no time key
     long long since2015 = fw::SecondsSince2015Local(when);
     EXPECT_EQ(found[1].updatedTime, fw::SaveFile::kUpdateTimeBase - since2015);
     EXPECT_EQ(found[2].updatedTime, found[1].updatedTime - 60);  // newer saves get smaller keys
@@ -260,7 +260,7 @@ TEST_F(PrefsTest, PreferenceSlotsAreWrittenThroughAndListed) {
     EXPECT_EQ(found[0].label, "Autosave");
     EXPECT_EQ(found[0].updatedTime, 0);
     EXPECT_TRUE(found[1].label.starts_with("Save 4 ("));
-    EXPECT_GT(found[1].updatedTime, 0);  // counted from 2015, as for files
+    EXPECT_NE(found[1].updatedTime, 0);  // counted from 2015, as for files
     EXPECT_LT(found[1].updatedTime, fw::SaveFile::kUpdateTimeBase);
     EXPECT_EQ(found[1].fileName, "Moorglass_4");
     ASSERT_TRUE(found[1].screenShot);
