@@ -15,6 +15,8 @@ packages=(
   libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The save-format tests check our XML against .NET's XmlSerializer under mono.
+  mono-mcs mono-runtime libmono-system-xml4.0-cil libmono-system-runtime-serialization4.0-cil
 )
 
 missing=()
