@@ -79,7 +79,8 @@ TEST_F(LogTest, AReplacedSinkIsNeverCalledAgainAndItsStateMayBeFreed) {
     int late = 0, seen = 0;
     auto current = std::make_unique<Capture>();
     SetLogSink(SinkFor(current.get()));
-    for (int round = 0; round < 2000; ++round) {
+    // Enough rounds, and enough calls reaching the sinks, to overlap replacements with calls.
+    for (int round = 0; round < 2000 || (seen < 1000 && round < 1000000); ++round) {
         auto next = std::make_unique<Capture>();
         SetLogSink(SinkFor(next.get()));
         seen += current->calls;  // a plain read: fine only if no call is still running
@@ -92,7 +93,7 @@ TEST_F(LogTest, AReplacedSinkIsNeverCalledAgainAndItsStateMayBeFreed) {
     SetLogSink({});
     late += current->callsAfterRetirement;
     EXPECT_EQ(late, 0);
-    EXPECT_GT(seen, 0);
+    EXPECT_GE(seen, 1000);
 }
 
 // A sink may replace the sink from inside its own call (it is not waited for), and may log.
