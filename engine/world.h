@@ -248,7 +248,7 @@ class World {
     friend class Object;
     friend class Component;
     friend class Transform;
-    friend struct Wait;
+    friend class Wait;
     friend struct Routine::ChildAwaiter;
     friend struct Routine::promise_type::FinalAwaiter;
     friend struct RoutineThread;

@@ -155,10 +155,8 @@ TEST_F(RoutineTest, RoutineDestroyingItsOwnerEndsAtItsNextWait) {
 // ---- what the awaitable API accepts ----
 
 // A temporary built inside a co_await expression is destroyed once too often by GCC 12, so the API
-// takes conditions and child routines only by name. These fail to compile if a way to pass a
-// temporary comes back.
-auto gCondition = [] { return true; };
-using Closure = decltype(gCondition);
+// takes conditions and child routines only by name. The checks below fail to compile if a way to
+// pass a temporary comes back.
 template <class F>
 concept CanWaitUntil = requires(F&& f) {
     WaitUntil(std::forward<F>(f));
@@ -172,13 +170,27 @@ concept CanAwait = requires(R&& r) {
     std::forward<R>(r).operator co_await();
 };
 
-static_assert(CanWaitUntil<Closure&> && CanWaitUntil<const Closure&> && CanWaitUntil<std::function<bool()>&>);
-static_assert(!CanWaitUntil<Closure> && !CanWaitUntil<std::function<bool()>> && !CanWaitUntil<bool (*)()>);
-static_assert(CanWaitWhile<Closure&> && !CanWaitWhile<Closure>);
-static_assert(!CanWaitUntil<int&>);  // not a condition
-static_assert(CanAwait<Routine&> && !CanAwait<Routine>);
-static_assert(std::is_trivially_destructible_v<Wait> &&
-              std::is_trivially_destructible_v<Routine::ChildAwaiter>);
+TEST_F(RoutineTest, ConditionsAndChildRoutinesAreTakenOnlyByName) {
+    bool flag = true;
+    auto condition = [&flag] { return flag; };
+    using Closure = decltype(condition);
+    static_assert(CanWaitUntil<Closure&> && CanWaitUntil<const Closure&> &&
+                  CanWaitUntil<std::function<bool()>&>);
+    static_assert(!CanWaitUntil<Closure> && !CanWaitUntil<std::function<bool()>> &&
+                  !CanWaitUntil<bool (*)()>);
+    static_assert(CanWaitWhile<Closure&> && !CanWaitWhile<Closure>);
+    static_assert(!CanWaitUntil<int&>);  // not a condition
+    static_assert(CanAwait<Routine&> && !CanAwait<Routine>);
+    static_assert(std::is_trivially_destructible_v<Wait> &&
+                  std::is_trivially_destructible_v<Routine::ChildAwaiter>);
+    // The wait refers to the named condition, so it sees it change.
+    Wait until = WaitUntil(condition), whileTrue = WaitWhile(condition);
+    EXPECT_TRUE(until.ConditionMet());
+    EXPECT_FALSE(whileTrue.ConditionMet());
+    flag = false;
+    EXPECT_FALSE(until.ConditionMet());
+    EXPECT_TRUE(whileTrue.ConditionMet());
+}
 
 // Counts the copies of itself that are made and destroyed.
 struct Counted {
