@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/finite.h"
 #include "engine/log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -30,8 +31,9 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// A decoded sample that is not a number plays as silence.
 float Finite(float v) {
-    return std::isfinite(v) ? v : 0.0f;
+    return FiniteOr(v, 0.0f);
 }
 
 struct Decoded {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/finite.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -15,9 +16,7 @@ float ClampUnitSample(float v) {
 }
 
 bool RefuseNonFinite(double v, const char* what) {
-    if (std::isfinite(v)) return false;
-    LogWarning(std::string("audio mixer: ") + what + " must be a finite number; ignored");
-    return true;
+    return engine::RefuseNonFinite(v, "audio mixer", what);
 }
 
 }  // namespace
@@ -425,7 +424,7 @@ bool AudioMixer::TransitionToSnapshot(std::string_view name, double seconds) {
     transition_.clear();
     for (const auto& [parameter, value] : it->second) {
         MixerGroupId group = FindParameter(parameter);
-        if (group == kNoMixerGroup || !std::isfinite(value)) {
+        if (group == kNoMixerGroup || !IsFinite(value)) {
             LogWarning("audio mixer: snapshot '" + std::string(name) + "' sets unknown parameter '" +
                        parameter + "' or a non-finite value; skipped");
             continue;
@@ -507,7 +506,7 @@ void AudioMixer::AdvanceLocked(double seconds) {
 }
 
 void AudioMixer::Advance(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0) {
+    if (!IsFinite(seconds) || seconds < 0.0) {
         LogWarning("audio mixer: Advance needs a finite, non-negative time; ignored");
         return;
     }

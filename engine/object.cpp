@@ -32,6 +32,10 @@ void Object::SetActive(bool active) {
 
 Component* Object::AddComponent(std::unique_ptr<Component> component) {
     if (!component || !alive()) return nullptr;
+    if (destroying_) {
+        LogWarning("A component can't be added to '" + name_ + "' while it is being destroyed.");
+        return nullptr;
+    }
     return world_.AttachComponent(*this, std::move(component));
 }
 

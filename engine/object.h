@@ -41,7 +41,8 @@ class Object : public Lifetime {
     bool destroyPending() const { return destroyPending_; }
 
     // Adds a component. Outside a construction batch it is awoken and enabled at once when the
-    // object is active; inside one, when the batch closes.
+    // object is active; inside one, when the batch closes. Refused (null, with a warning) while the
+    // object is being destroyed, as from its own components' OnDisable or OnDestroy.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
@@ -103,6 +104,7 @@ class Object : public Lifetime {
     Transform transform_{*this};
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool destroying_ = false;  // an immediate destruction of it is under way
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/finite.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics_shapes.h"
@@ -178,49 +179,79 @@ void Rigidbody::OnDisable() {
     if (auto* system = FindSystemOf(*this)) Unregister(system->bodies_, this);
 }
 
+namespace {
+// The shared guard, naming the body in its warning (built only when there is something to say).
+template <class T>
+bool Refused(const T& value, const Component& body, const char* what) {
+    if (IsFinite(value)) return false;
+    bool flat = dynamic_cast<const Rigidbody2D*>(&body) != nullptr;
+    return RefuseNonFinite(
+        value, std::string(flat ? "Rigidbody2D" : "Rigidbody") + " on '" + body.name() + "'", what);
+}
+
+// Accumulates `amount` into `total` unless it, or the sum, is not finite (warned; unchanged).
+template <class T>
+void Accumulate(T& total, const T& amount, const Component& body, const char* what) {
+    if (Refused(amount, body, what) || Refused(total + amount, body, what)) return;
+    total += amount;
+}
+}  // namespace
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    Vector3* total = nullptr;
     switch (mode) {
         case ForceMode::Force:
-            force_ += force;
+            total = &force_;
             break;
         case ForceMode::Acceleration:
-            acceleration_ += force;
+            total = &acceleration_;
             break;
         case ForceMode::Impulse:
-            impulse_ += force;
+            total = &impulse_;
             break;
         case ForceMode::VelocityChange:
-            velocityChange_ += force;
+            total = &velocityChange_;
             break;
     }
+    if (total) Accumulate(*total, force, *this, "AddForce's force");
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    Vector3* total = nullptr;
     switch (mode) {
         case ForceMode::Force:
-            torque_ += torque;
+            total = &torque_;
             break;
         case ForceMode::Acceleration:
-            angularAcceleration_ += torque;
+            total = &angularAcceleration_;
             break;
         case ForceMode::Impulse:
-            angularImpulse_ += torque;
+            total = &angularImpulse_;
             break;
         case ForceMode::VelocityChange:
-            angularVelocityChange_ += torque;
+            total = &angularVelocityChange_;
             break;
     }
+    if (total) Accumulate(*total, torque, *this, "AddTorque's torque");
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    // Both parts or neither: a force whose torque cannot be taken is refused whole.
+    if (Refused(force, *this, "AddForceAtPosition's force") ||
+        Refused(position, *this, "AddForceAtPosition's position"))
+        return;
+    Vector3 torque = Vector3::Cross(position - this->position(), force);
+    if (Refused(torque, *this, "AddForceAtPosition's torque")) return;
     AddForce(force, mode);
-    AddTorque(Vector3::Cross(position - this->position(), force), mode);
+    AddTorque(torque, mode);
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
+    if (Refused(p, *this, "MovePosition's position")) return;
     movePosition_ = p;
 }
 void Rigidbody::MoveRotation(const Quaternion& q) {
+    if (Refused(q, *this, "MoveRotation's rotation")) return;
     moveRotation_ = q.Normalized();
 }
 Vector3 Rigidbody::position() const {
@@ -245,23 +276,30 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    (mode == ForceMode2D::Force ? force_ : impulse_) += force;
+    Accumulate(mode == ForceMode2D::Force ? force_ : impulse_, force, *this, "AddForce's force");
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    (mode == ForceMode2D::Force ? torque_ : angularImpulse_) += torque;
+    Accumulate(mode == ForceMode2D::Force ? torque_ : angularImpulse_, torque, *this, "AddTorque's torque");
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 at, ForceMode2D mode) {
-    AddForce(force, mode);
+    if (Refused(force, *this, "AddForceAtPosition's force") ||
+        Refused(at, *this, "AddForceAtPosition's position"))
+        return;
     Vector2 r = at - position();
-    AddTorque(r.x * force.y - r.y * force.x, mode);
+    float torque = r.x * force.y - r.y * force.x;
+    if (Refused(torque, *this, "AddForceAtPosition's torque")) return;
+    AddForce(force, mode);
+    AddTorque(torque, mode);
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
+    if (Refused(p, *this, "MovePosition's position")) return;
     movePosition_ = p;
 }
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (Refused(degrees, *this, "MoveRotation's angle")) return;
     moveRotation_ = degrees;
 }
 Vector2 Rigidbody2D::position() const {
@@ -585,6 +623,7 @@ void PhysicsSystem::UpdateContacts() {
         Component* body = c->is2D() ? static_cast<Component*>(c->attachedRigidbody2D())
                                     : static_cast<Component*>(c->attachedRigidbody());
         detail::WorldShape shape = detail::ShapeOf(*c);
+        if (!detail::IsFinite(shape)) continue;  // touches nothing, as it is hit by no query
         Bounds bounds = detail::ShapeBounds(shape);
         entries.push_back({c, std::move(shape), bounds, body});
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/finite.h"
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/physics_shapes.h"
@@ -68,19 +69,23 @@ Vector2 Collider::ClosestPoint(Vector2 position) const {
 }
 
 bool Collider::OverlapPoint(const Vector3& point) const {
-    return detail::Contains(detail::ShapeOf(*this), point);
+    detail::WorldShape shape = detail::ShapeOf(*this);
+    return detail::IsFinite(shape) && detail::Contains(shape, point);
 }
 
 namespace {
 
-bool Finite(float v) {
-    return std::isfinite(v);
+// Query directions need not be unit length, so any finite, non-zero length must normalise: the
+// length is taken in double precision, where neither a tiny nor a huge float's square is lost.
+// Exactly zero stays zero; callers refuse non-finite directions before this.
+Vector3 UnitDirection(const Vector3& d) {
+    double x = d.x, y = d.y, z = d.z;
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0)) return {};
+    return {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
 }
-bool Finite(const Vector3& v) {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
-bool Finite(Vector2 v) {
-    return Finite(v.x) && Finite(v.y);
+Vector2 UnitDirection(Vector2 d) {
+    return UnitDirection(Vector3(d)).xy();
 }
 
 // The 2D start-inside rule: reported at distance 0 with the normal facing back along the ray.
@@ -133,15 +138,24 @@ bool TriggersIncluded(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-// Candidates of one query: enabled colliders of the right kind, in the mask, passing the trigger rule.
-std::vector<Collider*> Candidates(bool want2D, int mask, bool triggers) {
-    std::vector<Collider*> out;
+struct Candidate {
+    Collider* collider;
+    detail::WorldShape shape;
+};
+
+// Candidates of one query: enabled colliders of the right kind, in the mask, passing the trigger
+// rule, with their world shapes. A collider whose shape is not finite (its object at a NaN position,
+// an infinite scale) is never hit.
+std::vector<Candidate> Candidates(bool want2D, int mask, bool triggers) {
+    std::vector<Candidate> out;
     auto* system = World::Instance().FindSystem<PhysicsSystem>();
     if (!system) return out;
     for (Collider* c : system->colliders()) {
         if (c->is2D() != want2D || !LayerInMask(*c, mask)) continue;
         if (c->isTrigger && !triggers) continue;
-        out.push_back(c);
+        detail::WorldShape shape = detail::ShapeOf(*c);
+        if (!detail::IsFinite(shape)) continue;
+        out.push_back({c, std::move(shape)});
     }
     return out;
 }
@@ -157,13 +171,14 @@ void SortHits(std::vector<Hit>& hits) {
 std::vector<RaycastHit> Cast3DAll(const Vector3& origin, float radius, const Vector3& direction,
                                   float maxDistance, int mask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
-    Vector3 dir = direction.Normalized();
-    if (!Finite(origin) || !Finite(dir) || dir.SqrMagnitude() == 0 || !(maxDistance >= 0) || !(radius >= 0) ||
-        !Finite(radius))
+    if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0) || !(radius >= 0) ||
+        !IsFinite(radius))
         return hits;
-    for (Collider* c : Candidates(false, mask, TriggersIncluded(q))) {
-        detail::CastResult r = detail::Cast3D(detail::ShapeOf(*c), origin, dir, radius, maxDistance);
-        if (r.hit) hits.push_back(ToHit3D(*c, *r.hit));
+    Vector3 dir = UnitDirection(direction);
+    if (dir.SqrMagnitude() == 0) return hits;
+    for (const Candidate& c : Candidates(false, mask, TriggersIncluded(q))) {
+        detail::CastResult r = detail::Cast3D(c.shape, origin, dir, radius, maxDistance);
+        if (r.hit) hits.push_back(ToHit3D(*c.collider, *r.hit));
     }
     SortHits(hits);
     return hits;
@@ -172,11 +187,13 @@ std::vector<RaycastHit> Cast3DAll(const Vector3& origin, float radius, const Vec
 std::vector<RaycastHit2D> Cast2DAll(Vector2 origin, float radius, Vector2 direction, float maxDistance,
                                     int mask) {
     std::vector<RaycastHit2D> hits;
-    Vector2 dir = direction.Normalized();
-    if (!Finite(origin) || !Finite(dir) || !(maxDistance >= 0) || !(radius >= 0) || !Finite(radius))
+    // A NaN direction gives no hit; only an exactly zero one makes the point query.
+    if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0) || !(radius >= 0) ||
+        !IsFinite(radius))
         return hits;
-    for (Collider* c : Candidates(true, mask, Physics2D::queriesHitTriggers))
-        if (auto hit = Cast2DOne(*c, detail::ShapeOf(*c), origin, dir, radius, maxDistance))
+    Vector2 dir = UnitDirection(direction);
+    for (const Candidate& c : Candidates(true, mask, Physics2D::queriesHitTriggers))
+        if (auto hit = Cast2DOne(*c.collider, c.shape, origin, dir, radius, maxDistance))
             hits.push_back(*hit);
     SortHits(hits);
     return hits;
@@ -191,10 +208,10 @@ std::optional<Hit> First(std::vector<Hit> hits) {
 std::vector<Collider*> OverlapAll(bool want2D, const detail::WorldShape& probe, int mask, bool triggers) {
     std::vector<Collider*> out;
     Bounds probeBounds = detail::ShapeBounds(probe);
-    for (Collider* c : Candidates(want2D, mask, triggers)) {
-        detail::WorldShape shape = detail::ShapeOf(*c);
-        if (!want2D && !detail::ShapeBounds(shape).Intersects(probeBounds)) continue;
-        if (want2D ? detail::Overlap2D(shape, probe) : detail::Overlap3D(shape, probe)) out.push_back(c);
+    for (const Candidate& c : Candidates(want2D, mask, triggers)) {
+        if (!want2D && !detail::ShapeBounds(c.shape).Intersects(probeBounds)) continue;
+        if (want2D ? detail::Overlap2D(c.shape, probe) : detail::Overlap3D(c.shape, probe))
+            out.push_back(c.collider);
     }
     return out;
 }
@@ -206,16 +223,17 @@ Collider* FirstOrNull(const std::vector<Collider*>& v) {
 }  // namespace
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
-    if (!(maxDistance >= 0)) return std::nullopt;
+    if (!(maxDistance >= 0) || !IsFinite(ray.origin) || !IsFinite(ray.direction)) return std::nullopt;
     detail::WorldShape shape = detail::ShapeOf(*this);
+    if (!detail::IsFinite(shape)) return std::nullopt;
     if (is2D()) {
-        Vector2 dir = ray.direction.xy().Normalized();
+        Vector2 dir = UnitDirection(ray.direction.xy());
         auto hit = Cast2DOne(*this, shape, ray.origin.xy(), dir, 0, maxDistance);
         if (!hit) return std::nullopt;
         return RaycastHit{hit->collider, Vector3{hit->point.x, hit->point.y, ray.origin.z},
                           Vector3(hit->normal), hit->distance};
     }
-    Vector3 dir = ray.direction.Normalized();
+    Vector3 dir = UnitDirection(ray.direction);
     if (dir.SqrMagnitude() == 0) return std::nullopt;
     detail::CastResult r = detail::Cast3D(shape, ray.origin, dir, 0, maxDistance);
     if (!r.hit) return std::nullopt;
@@ -265,7 +283,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    if (!Finite(center) || !(radius >= 0) || !Finite(radius)) return {};
+    if (!IsFinite(center) || !(radius >= 0) || !IsFinite(radius)) return {};
     return OverlapAll(false, detail::WorldShape{detail::Sphere{center, radius}}, layerMask,
                       TriggersIncluded(triggers));
 }
@@ -273,7 +291,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {
-    if (!Finite(center) || !Finite(halfExtents)) return {};
+    if (!IsFinite(center) || !IsFinite(halfExtents) || !IsFinite(orientation)) return {};
     Vector3 h{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
     return OverlapAll(false, detail::WorldShape{detail::Box{center, orientation.Normalized(), h}}, layerMask,
                       TriggersIncluded(triggers));
@@ -281,7 +299,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, QueryTriggerInteraction triggers) {
-    if (!Finite(point0) || !Finite(point1) || !(radius >= 0) || !Finite(radius)) return {};
+    if (!IsFinite(point0) || !IsFinite(point1) || !(radius >= 0) || !IsFinite(radius)) return {};
     return OverlapAll(false, detail::WorldShape{detail::Capsule{point0, point1, radius}}, layerMask,
                       TriggersIncluded(triggers));
 }
@@ -320,9 +338,9 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius,
 
 std::vector<Collider*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
     std::vector<Collider*> out;
-    if (!Finite(point)) return out;
-    for (Collider* c : Candidates(true, layerMask, queriesHitTriggers))
-        if (detail::Contains2D(detail::ShapeOf(*c), point)) out.push_back(c);
+    if (!IsFinite(point)) return out;
+    for (const Candidate& c : Candidates(true, layerMask, queriesHitTriggers))
+        if (detail::Contains2D(c.shape, point)) out.push_back(c.collider);
     return out;
 }
 
@@ -331,7 +349,7 @@ Collider* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 std::vector<Collider*> Physics2D::OverlapCircleAll(Vector2 point, float radius, int layerMask) {
-    if (!Finite(point) || !(radius >= 0) || !Finite(radius)) return {};
+    if (!IsFinite(point) || !(radius >= 0) || !IsFinite(radius)) return {};
     return OverlapAll(true, detail::WorldShape{detail::Circle{point, radius}}, layerMask, queriesHitTriggers);
 }
 
@@ -340,7 +358,7 @@ Collider* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask) {
 }
 
 std::vector<Collider*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, float angle, int layerMask) {
-    if (!Finite(point) || !Finite(size) || !Finite(angle)) return {};
+    if (!IsFinite(point) || !IsFinite(size) || !IsFinite(angle)) return {};
     Vector2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
     float c = std::cos(angle * kDeg2Rad), s = std::sin(angle * kDeg2Rad);
     auto corner = [&](float x, float y) { return point + Vector2{x * c - y * s, x * s + y * c}; };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/finite.h"
 #include "engine/object.h"
 #include "engine/transform.h"
 
@@ -411,6 +412,30 @@ float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vecto
         }
     }
     return ((p1 + d1 * s) - (p2 + d2 * t)).SqrMagnitude();
+}
+
+bool IsFinite(const WorldShape& ws) {
+    struct Visitor {
+        bool operator()(const Sphere& s) const {
+            return engine::IsFinite(s.center) && engine::IsFinite(s.radius);
+        }
+        bool operator()(const Box& b) const {
+            return engine::IsFinite(b.center) && engine::IsFinite(b.rotation) && engine::IsFinite(b.half);
+        }
+        bool operator()(const Capsule& c) const {
+            return engine::IsFinite(c.a) && engine::IsFinite(c.b) && engine::IsFinite(c.radius);
+        }
+        bool operator()(const Circle& c) const {
+            return engine::IsFinite(c.center) && engine::IsFinite(c.radius);
+        }
+        bool operator()(const Polygon& p) const {
+            for (const auto& path : p.paths)
+                for (Vector2 v : path)
+                    if (!engine::IsFinite(v)) return false;
+            return true;
+        }
+    };
+    return std::visit(Visitor{}, ws.shape);
 }
 
 // ---- 3D ----

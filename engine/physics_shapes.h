@@ -54,6 +54,9 @@ struct CastResult {
     std::optional<CastHit> hit;
 };
 
+// Every coordinate, radius and extent is finite; a shape that is not is never hit or touched.
+bool IsFinite(const WorldShape& s);
+
 // ---- 3D ----
 Bounds ShapeBounds(const WorldShape& s);
 bool Contains(const WorldShape& s, const Vector3& p);

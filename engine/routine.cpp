@@ -71,9 +71,9 @@ void Wait::Park(RoutineThread* thread, std::coroutine_handle<> h) noexcept {
     thread->wait = *this;
     thread->parkedAtPhase = w.scheduler_->phase;
     thread->parkedAtFrame = w.time_.frameCount;
-    if (kind == WaitKind::GameSeconds) thread->deadline = w.time_.time + seconds;
-    if (kind == WaitKind::RealSeconds) thread->deadline = w.time_.unscaledTime + seconds;
-    if (kind == WaitKind::PhysicsStep) thread->deadline = static_cast<double>(w.scheduler_->physicsSteps);
+    if (kind_ == WaitKind::GameSeconds) thread->deadline = w.time_.time + seconds_;
+    if (kind_ == WaitKind::RealSeconds) thread->deadline = w.time_.unscaledTime + seconds_;
+    if (kind_ == WaitKind::PhysicsStep) thread->deadline = static_cast<double>(w.scheduler_->physicsSteps);
 }
 
 std::coroutine_handle<> Routine::ChildAwaiter::Enter(RoutineThread* thread,
@@ -156,7 +156,7 @@ void World::Scheduler::Resume(std::initializer_list<WaitKind> kinds,
     for (auto& t : threads) snapshot.push_back(t.get());
     for (RoutineThread* t : snapshot) {
         if (t->done || t->running || t->parkedAtPhase >= now) continue;
-        if (std::find(kinds.begin(), kinds.end(), t->wait.kind) == kinds.end()) continue;
+        if (std::find(kinds.begin(), kinds.end(), t->wait.kind()) == kinds.end()) continue;
         if (t->hasOwner && !t->owner) {
             Finish(*t);
             continue;
@@ -172,13 +172,13 @@ void World::ResumeFrameRoutines() {
     scheduler_->Resume({WaitKind::NextFrame, WaitKind::GameSeconds, WaitKind::RealSeconds, WaitKind::Until},
                        [&tm](RoutineThread& t) {
                            if (t.parkedAtFrame >= tm.frameCount) return false;
-                           switch (t.wait.kind) {
+                           switch (t.wait.kind()) {
                                case WaitKind::GameSeconds:
                                    return tm.time >= t.deadline;
                                case WaitKind::RealSeconds:
                                    return tm.unscaledTime >= t.deadline;
                                case WaitKind::Until:
-                                   return !t.wait.condition || t.wait.condition();
+                                   return t.wait.ConditionMet();
                                default:
                                    return true;
                            }

@@ -13,6 +13,9 @@ struct World::PendingLoad {
     int buildIndex = -1;
     LoadSceneMode mode = LoadSceneMode::Single;
     bool async = false;
+    // The number of the scene request pass during or after which it was requested: a load asked
+    // for while a pass is carrying out loads waits for the next frame's pass.
+    std::uint64_t requestPass = 0;
     std::shared_ptr<AsyncOperation> op;
 };
 
@@ -60,13 +63,23 @@ World::~World() {
 void World::Reset() {
     ResetRoutines();
     for (auto* system : systemOrder_) system->OnReset();
-    // Roots first, newest first, so children go with their parents.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        Object* o = it->get();
-        if (o && o->alive() && !o->transform().parent()) DestroyObjectNow(*o);
+    // Roots first, newest first, so children go with their parents. Destroying removes objects
+    // from the list (and OnDestroy may add some): walk handles taken beforehand.
+    std::vector<Handle<Object>> roots;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        if (!(*it)->transform().parent()) roots.push_back(Handle<Object>(it->get()));
+    for (auto& h : roots)
+        if (Object* o = h.get()) DestroyObjectNow(*o);
+    // Objects made by OnDestroy calls go too, for a few rounds; what is still made after that is
+    // released without further calls.
+    for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+        std::vector<Handle<Object>> rest;
+        for (auto& o : objects_) rest.push_back(Handle<Object>(o.get()));
+        for (auto& h : rest)
+            if (Object* o = h.get(); o && !o->transform().parent()) DestroyObjectNow(*o);
+        for (auto& h : rest)
+            if (Object* o = h.get()) DestroyObjectNow(*o);
     }
-    for (auto& o : objects_)
-        if (o && o->alive()) DestroyObjectNow(*o);
     ResetRoutines();
     objects_.clear();
     components_.clear();
@@ -207,47 +220,62 @@ void World::Destroy(Component* component) {
 }
 
 void World::DestroyImmediate(Object* object) {
-    if (object && object->alive()) DestroyObjectNow(*object);
+    // An object whose destruction is under way (this is a call from inside its own OnDisable or
+    // OnDestroy, or a relative's) is finished by the call already running.
+    if (object && object->alive() && !object->destroying_) DestroyObjectNow(*object);
 }
 
 void World::DestroyImmediate(Component* component) {
-    if (component && component->alive()) DestroyComponentNow(*component);
+    if (component && component->alive() && !component->destroying_) DestroyComponentNow(*component);
 }
 
 void World::DestroyObjectNow(Object& root) {
-    // Disable the whole subtree, then destroy it, children before parents.
+    if (root.destroying_) return;
+    // Disable the whole subtree, then destroy it, children before parents. Parts of it whose
+    // destruction an outer call is already carrying out stay with that call.
     std::vector<Handle<Object>> order;
     std::vector<Object*> stack{&root};
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
+        if (o->destroying_) continue;
         order.push_back(Handle<Object>(o));
         o->destroyPending_ = true;
+        o->destroying_ = true;
         for (Transform* c : o->transform().children()) stack.push_back(&c->object());
     }
-    // Everything is marked first, so no OnDisable below sees a sibling as still alive and enabled.
-    for (auto& h : order)
-        if (h)
-            for (auto& c : h->components_) c->destroying_ = true;
+    // Everything is marked first, so no OnDisable below sees a sibling as still alive and enabled,
+    // and no destroy asked for from inside these calls starts over on any of them.
+    std::vector<std::vector<Handle<Component>>> components;
+    components.reserve(order.size());
     for (auto& h : order) {
-        if (!h) continue;
+        auto& list = components.emplace_back();
         for (auto& c : h->components_) {
-            if (!c->alive()) continue;
-            StopRoutinesOf(c.get());
-            DeactivateComponent(*c);
+            if (c->destroying_) continue;  // a component destroy already under way finishes it
+            c->destroying_ = true;
+            list.push_back(Handle<Component>(c.get()));
         }
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Object* o = it->get();
-        if (!o) continue;
-        for (auto& c : o->components_) {
-            if (!c->alive()) continue;
+    // Lifecycle calls may create, destroy or re-parent anything: walk the lists taken above.
+    for (auto& list : components) {
+        for (auto& h : list) {
+            if (Component* c = h.get()) {
+                StopRoutinesOf(c);
+                DeactivateComponent(*c);
+            }
+        }
+    }
+    for (std::size_t i = order.size(); i-- > 0;) {
+        if (!order[i]) continue;
+        for (auto& h : components[i]) {
+            Component* c = h.get();
+            if (!c) continue;
             if (c->awoken_) c->OnDestroy();
-            StopRoutinesOf(c.get());
+            StopRoutinesOf(c);
         }
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Object* o = it->get();
+    for (std::size_t i = order.size(); i-- > 0;) {
+        Object* o = order[i].get();
         if (!o) continue;
         for (auto& c : o->components_) {
             c->MarkDead();
@@ -261,7 +289,11 @@ void World::DestroyObjectNow(Object& root) {
         } else {
             DetachFromScene(*o);
         }
-        for (Transform* c : o->transform().children_) c->parent_ = nullptr;
+        for (Transform* c : o->transform().children_) {
+            c->parent_ = nullptr;
+            // A child added during the calls above was never part of the subtree: it becomes a root.
+            if (!c->object().destroying_) AttachAsRoot(c->object());
+        }
         o->transform().children_.clear();
         o->MarkDead();
         auto owned = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
@@ -273,10 +305,13 @@ void World::DestroyObjectNow(Object& root) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    if (c.destroying_) return;
     Object* o = c.object();
     c.destroying_ = true;
     StopRoutinesOf(&c);
     DeactivateComponent(c);
+    // Should its OnDisable destroy the object, that destroy leaves this component to this call (it
+    // is already marked), and its memory is kept until the end of the frame.
     if (c.awoken_) c.OnDestroy();
     StopRoutinesOf(&c);
     c.MarkDead();
@@ -474,6 +509,7 @@ std::shared_ptr<AsyncOperation> World::QueueLoad(int buildIndex, LoadSceneMode m
     load->buildIndex = buildIndex;
     load->mode = mode;
     load->async = async;
+    load->requestPass = sceneRequestPass_;
     load->op = std::make_shared<AsyncOperation>();
     auto op = load->op;
     pendingLoads_.push_back(std::move(load));
@@ -519,9 +555,16 @@ bool World::DiscardPendingLoad(const std::shared_ptr<AsyncOperation>& op) {
 
 std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(Scene* scene) {
     if (!scene || !scene->loaded_ || scene == persistent_.get()) return nullptr;
-    int loadedCount = 0;
-    for (auto& s : scenes_) loadedCount += s->loaded_ ? 1 : 0;
-    if (loadedCount <= 1) {
+    auto pendingFor = [this](const Scene& s) {
+        return std::find_if(pendingUnloads_.begin(), pendingUnloads_.end(),
+                            [&](auto& u) { return u->sceneHandle == s.handle_; });
+    };
+    // Asked again before it has happened: the same unload.
+    if (auto it = pendingFor(*scene); it != pendingUnloads_.end()) return (*it)->op;
+    // Scenes already due to unload do not count as remaining.
+    int remaining = 0;
+    for (auto& s : scenes_) remaining += s->loaded_ && pendingFor(*s) == pendingUnloads_.end() ? 1 : 0;
+    if (remaining <= 1) {
         LogWarning("Unloading the last loaded scene '" + scene->name_ + "' is not supported.");
         return nullptr;
     }
@@ -594,6 +637,7 @@ void World::ActivateLoad(PendingLoad& load) {
 }
 
 void World::ProcessSceneRequests() {
+    ++sceneRequestPass_;
     auto unloads = std::move(pendingUnloads_);
     pendingUnloads_.clear();
     for (auto& u : unloads) {
@@ -611,6 +655,8 @@ void World::ProcessSceneRequests() {
     // keeps the loads behind it waiting.
     while (!pendingLoads_.empty()) {
         PendingLoad& front = *pendingLoads_.front();
+        // Requested by a builder, a listener or a completion callback of this pass: next frame.
+        if (front.requestPass == sceneRequestPass_) break;
         if (front.async) {
             if (front.op->progress_ < 0.9f) {
                 float step = 0.9f / float(std::max(1, asyncLoadFrames));

@@ -153,8 +153,10 @@ class World {
     // while an added scene is built, the active scene stays what it was); false fails the load.
     void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
 
-    // Requests a load for the start of the next frame. False (with an error logged) for an index or
-    // name outside the build list.
+    // Requests a load for the start of the next frame. A load requested while loads are being
+    // carried out (from a scene builder, a load listener or a completion callback) waits for the next
+    // frame too, so a builder that asks for another load never chains within a frame. False (with
+    // an error logged) for an index or name outside the build list.
     bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
@@ -163,7 +165,9 @@ class World {
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     // Drops a load that has not been activated yet; its operation completes as failed.
     bool DiscardPendingLoad(const std::shared_ptr<AsyncOperation>& operation);
-    // Unloads at the start of the next frame. Refused (null) for the last loaded scene.
+    // Unloads at the start of the next frame. Refused (null, with a warning) when it would leave no
+    // scene loaded, counting scenes already due to unload as gone; asking again for a scene that is
+    // already due to unload returns that same operation.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     // Frames an asynchronous load takes to reach 0.9.
     int asyncLoadFrames = 3;
@@ -244,7 +248,7 @@ class World {
     friend class Object;
     friend class Component;
     friend class Transform;
-    friend struct Wait;
+    friend class Wait;
     friend struct Routine::ChildAwaiter;
     friend struct Routine::promise_type::FinalAwaiter;
     friend struct RoutineThread;
@@ -297,6 +301,7 @@ class World {
     SceneBuilder builder_;
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     std::vector<std::unique_ptr<PendingUnload>> pendingUnloads_;
+    std::uint64_t sceneRequestPass_ = 0;
     std::unique_ptr<Listeners> listeners_;
 
     struct SchedulerDeleter {

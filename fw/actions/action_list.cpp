@@ -318,6 +318,7 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
         }
     }
     bool loggedSceneChange = false;
+    auto timeRuns = [this] { return world().time().timeScale() > 0; };
     while (action->isRunning) {
         if (isChangingScene) {
             if (!loggedSceneChange)
@@ -337,7 +338,7 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
         } else if (pauseMenuWait || world().time().timeScale() > 0) {
             co_await delayFrame;
         } else {
-            co_await engine::WaitUntil([this] { return world().time().timeScale() > 0; });
+            co_await engine::WaitUntil(timeRuns);
         }
         if (!action->isRunning) {
             // Stopped from outside while waiting: the list starts over from a clean state.

@@ -50,11 +50,31 @@ SDL_ScaleMode ScaleModeOf(FilterMode filter) {
     return filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+// The performance counter, and sleeps that wake on time: sleep coarsely, then yield for the last
+// couple of milliseconds, which sleeping overshoots.
+class SdlPaceClock : public FramePacer::Clock {
+  public:
+    double Now() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void Sleep(double seconds) override {
+        double ms = seconds * 1000.0;
+        if (ms > 2.0)
+            SDL_Delay(static_cast<Uint32>(ms - 1.5));
+        else
+            SDL_Delay(0);
+    }
+};
+
 }  // namespace
 
 SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
-SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+SdlBackend::SdlBackend(Options options)
+    : options_(std::move(options)),
+      paceClock_(std::make_unique<SdlPaceClock>()),
+      pacer_(std::make_unique<FramePacer>(*paceClock_)) {
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     counterStart_ = lastCounter_ = SDL_GetPerformanceCounter();
 
@@ -164,31 +184,19 @@ double SdlBackend::RealTime() const {
 }
 
 void SdlBackend::Pace() {
-    int fps = Application::targetFrameRate();
+    if (!ok()) return;
+    FramePacer::Settings settings;
+    settings.targetFrameRate = Application::targetFrameRate();
+    settings.vsync = vsyncActive_;
     // A minimised or hidden window may present without waiting for the display.
-    bool shown = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-    if (fps <= 0) fps = vsyncActive_ && shown ? 0 : options_.fallbackFrameRate;
-    if (fps <= 0 || !ok()) {
-        nextDeadline_ = 0;
-        return;
-    }
-    auto period = static_cast<std::uint64_t>(counterFrequency_ / fps);
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    // Behind by more than a frame (a stall): start the schedule again rather than rushing to catch up.
-    if (nextDeadline_ == 0 || now > nextDeadline_ + period) {
-        nextDeadline_ = now + period;
-        return;
-    }
-    while (now < nextDeadline_) {
-        double ms = static_cast<double>(nextDeadline_ - now) * 1000.0 / counterFrequency_;
-        // Sleep coarsely, then yield for the last couple of milliseconds, which sleeping overshoots.
-        if (ms > 2.0)
-            SDL_Delay(static_cast<Uint32>(ms - 1.5));
-        else
-            SDL_Delay(0);
-        now = SDL_GetPerformanceCounter();
-    }
-    nextDeadline_ += period;
+    settings.windowShown =
+        window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        settings.displayRefreshRate = mode.refresh_rate;
+    settings.fallbackFrameRate = options_.fallbackFrameRate;
+    pacer_->Wait(settings);
 }
 
 double SdlBackend::BeginFrame(World& world) {
@@ -775,7 +783,9 @@ void SdlBackend::Present(World& world) {
             DrawSoftwareCursor(box);
         }
     }
+    pacer_->BeforePresent();
     SDL_RenderPresent(renderer_);
+    pacer_->AfterPresent();
 }
 
 Image SdlBackend::CaptureFrame() {

@@ -8,11 +8,12 @@
 // Frames (see backend.h):
 // - BeginFrame waits out the frame pace, then measures the real time since the previous frame with
 //   the performance counter (capped at Options::maxFrameDelta so a stall or a debugger stop does not
-//   become a jump). Pacing: Application::targetFrameRate() when set; otherwise the display's vertical
-//   sync when it is in effect and the window is shown; otherwise Options::fallbackFrameRate (0: as
-//   fast as possible). It then drains SDL's event queue into the world's input and application
-//   events (below), applies the full-screen flag (Screen::fullScreen, which the game may set) and the
-//   cursor state, and, when there is no sound device, advances the mixer by the frame time.
+//   become a jump). Pacing (engine/backends/sdl/frame_pacer.h): Application::targetFrameRate() when
+//   set; otherwise the display's vertical sync when it is in effect, the window is shown and presents
+//   are measured to wait for the display (else the display mode's refresh rate); otherwise
+//   Options::fallbackFrameRate (0: as fast as possible). It then drains SDL's event queue into the world's
+//   input and application events (below), applies the full-screen flag (Screen::fullScreen, which the game
+//   may set) and the cursor state, and, when there is no sound device, advances the mixer by the frame time.
 // - Render draws the frame's draw list into an off-screen picture of the reference resolution
 //   (world.screen() width x height), cleared to opaque black, batch by batch with its clip.
 // - Present scales that picture into the window, letterboxed (black bars where the aspect ratios
@@ -62,6 +63,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_mapping.h"
 #include "engine/texture.h"
 
@@ -137,6 +139,8 @@ class SdlBackend : public Backend {
     // A point in window coordinates as a screen position (reference pixels, y from the bottom).
     Vector2 WindowToScreen(Vector2 windowPoint, int referenceWidth, int referenceHeight) const;
     bool vsyncActive() const { return vsyncActive_; }
+    // False once presents were measured not to wait for the display although vsync is reported.
+    bool vsyncBlocks() const { return pacer_->vsyncBlocks(); }
 
     // Texture cache counters, for tests and diagnostics.
     int cachedTextureCount() const { return static_cast<int>(textures_.size()); }
@@ -191,8 +195,10 @@ class SdlBackend : public Backend {
     bool vsyncActive_ = false;
     bool rendered_ = false;
 
-    std::uint64_t counterStart_ = 0, lastCounter_ = 0, nextDeadline_ = 0;
+    std::uint64_t counterStart_ = 0, lastCounter_ = 0;
     double counterFrequency_ = 1;
+    std::unique_ptr<FramePacer::Clock> paceClock_;
+    std::unique_ptr<FramePacer> pacer_;
 
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::int64_t textureUploads_ = 0;

@@ -1,9 +1,12 @@
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "log_capture.h"
 #include "physics_test_util.h"
 
 using namespace engine;
@@ -89,6 +92,119 @@ TEST_F(BodyTest, ForceModesChangeVelocityOverTheNextStepOnly) {
         EXPECT_NEAR(b->velocity.x, c.linear, 1e-5f);
         EXPECT_NEAR(b->angularVelocity.z, c.angular, 1e-5f);
     }
+}
+
+// NaN or infinity handed to a body is refused with a warning and changes nothing: the body moves
+// exactly as a twin that was never given it, and what it was given before still acts.
+TEST_F(BodyTest, NonFiniteForcesTorquesAndMovesAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&, float bad)> push3;
+        std::function<void(Rigidbody2D&, float bad)> push2;
+    };
+    const Case cases[] = {
+        {"AddForce",
+         [](Rigidbody& b, float v) {
+             b.AddForce({1, v, 0});
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddForce({v, 1});
+         }},
+        {"AddForce as an impulse",
+         [](Rigidbody& b, float v) {
+             b.AddForce({0, 0, v}, ForceMode::Impulse);
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddForce({1, v}, ForceMode2D::Impulse);
+         }},
+        {"AddForce as acceleration and velocity change",
+         [](Rigidbody& b, float v) {
+             b.AddForce({v, 0, 0}, ForceMode::Acceleration);
+             b.AddForce({v, 0, 0}, ForceMode::VelocityChange);
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddForce({v, v});
+         }},
+        {"AddTorque",
+         [](Rigidbody& b, float v) {
+             b.AddTorque({0, v, 0});
+             b.AddTorque({v, 0, 0}, ForceMode::Impulse);
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddTorque(v);
+             b.AddTorque(v, ForceMode2D::Impulse);
+         }},
+        {"AddForceAtPosition: the force",
+         [](Rigidbody& b, float v) {
+             b.AddForceAtPosition({v, 0, 0}, {0, 1, 0});
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddForceAtPosition({0, v}, {1, 0});
+         }},
+        {"AddForceAtPosition: the position",
+         [](Rigidbody& b, float v) {
+             b.AddForceAtPosition({1, 0, 0}, {0, v, 0});
+         },
+         [](Rigidbody2D& b, float v) {
+             b.AddForceAtPosition({0, 1}, {v, 0});
+         }},
+        {"MovePosition and MoveRotation",
+         [](Rigidbody& b, float v) {
+             b.MovePosition({v, 0, 0});
+             b.MoveRotation({0, 0, v, 1});
+         },
+         [](Rigidbody2D& b, float v) {
+             b.MovePosition({0, v});
+             b.MoveRotation(v);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (float bad : {nan, kInfinity, -kInfinity}) {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(bad));
+            world().Reset();
+            Rigidbody* body = Body();
+            Rigidbody* twin = Body();
+            Rigidbody2D* flat = Body2D();
+            Rigidbody2D* flatTwin = Body2D();
+            for (Rigidbody* b : {body, twin}) {
+                b->AddForce({0, 3, 0});
+                b->AddTorque({0, 0, 2});
+            }
+            for (Rigidbody2D* b : {flat, flatTwin}) {
+                b->AddForce({2, 0});
+                b->AddTorque(30);
+            }
+            fwtest::LogCapture log;
+            c.push3(*body, bad);
+            c.push2(*flat, bad);
+            EXPECT_GE(log.Count(LogLevel::Warning), 2);
+            EXPECT_TRUE(log.Contains("must be a finite number", LogLevel::Warning));
+            Steps(2);
+            EXPECT_EQ(body->velocity, twin->velocity);
+            EXPECT_EQ(body->angularVelocity, twin->angularVelocity);
+            EXPECT_EQ(body->position(), twin->position());
+            EXPECT_EQ(body->rotation(), twin->rotation());
+            EXPECT_GT(body->velocity.y, -9.81f * 0.04f);  // the earlier push still acted
+            EXPECT_EQ(flat->velocity, flatTwin->velocity);
+            EXPECT_EQ(flat->angularVelocity, flatTwin->angularVelocity);
+            EXPECT_EQ(flat->position(), flatTwin->position());
+            EXPECT_EQ(flat->rotation(), flatTwin->rotation());
+            EXPECT_GT(flat->velocity.x, 0);
+        }
+    }
+}
+
+// Finite pushes whose sum would overflow are refused too, rather than making an infinite force.
+TEST_F(BodyTest, ForcesWhoseSumWouldOverflowAreRefused) {
+    Rigidbody* b = Body();
+    b->useGravity = false;
+    b->AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+    fwtest::LogCapture log;
+    b->AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+    EXPECT_TRUE(log.Contains("must be a finite number", LogLevel::Warning));
+    Steps(1);
+    EXPECT_FLOAT_EQ(b->velocity.x, 3e38f);
 }
 
 TEST_F(BodyTest, DragAndSpinIntegrateAsDocumented) {

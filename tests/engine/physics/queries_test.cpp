@@ -1,6 +1,8 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object.h"
@@ -352,6 +354,109 @@ TEST_F(QueryTest, Raycast2DTableAgainstEachShape) {
         Vector2 expectedPoint = c.origin + c.direction.Normalized() * c.distance;
         EXPECT_NEAR(hit->point.x, expectedPoint.x, 1e-4f);
         EXPECT_NEAR(hit->point.y, expectedPoint.y, 1e-4f);
+    }
+}
+
+// Directions need not be unit length: any finite, non-zero length is a direction, however short or
+// long; NaN or infinite ones give no hit (in 2D, not even the zero-direction point query).
+TEST_F(QueryTest, RayDirectionsOfAnyFiniteLengthAndNonFiniteOnes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float length;  // of the direction, along +x
+        bool hit;
+    };
+    const Case cases[] = {
+        {"very short", 1e-6f, true},    {"tiny", 1e-30f, true}, {"very long", 1e20f, true},
+        {"huge", 3e38f, true},          {"zero", 0, false},     {"NaN", nan, false},
+        {"infinite", kInfinity, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Reset();
+        SphereAt({5, 0, 0});
+        auto* sphere = SphereAt({0, 5, 0});
+        Place({-5, 0, 0})->AddComponent<BoxCollider2D>();
+        auto* circle = Place({0, -5, 0})->AddComponent<CircleCollider2D>();
+        Vector3 d{c.length, 0, 0};
+        auto hit3 = Physics::Raycast({0, 0, 0}, d);
+        EXPECT_EQ(hit3.has_value(), c.hit);
+        if (hit3) {
+            EXPECT_NEAR(hit3->distance, 4.5f, 1e-4f);
+        }
+        EXPECT_EQ(Physics::SphereCast({0, 0, 0}, 0.1f, d).has_value(), c.hit);
+        EXPECT_EQ(sphere->Raycast(Ray{{0, 0, 0}, {0, c.length, 0}}).has_value(), c.hit);
+
+        auto hit2 = Physics2D::Raycast({0, 0}, {-c.length, 0});
+        // A zero 2D direction is the point query, which misses from the origin.
+        EXPECT_EQ(hit2.has_value(), c.hit);
+        if (hit2) {
+            EXPECT_NEAR(hit2->distance, 4.5f, 1e-4f);
+        }
+        EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {-c.length, 0}).has_value(), c.hit);
+        EXPECT_EQ(circle->Raycast(Ray{{0, 0, 0}, {0, -c.length, 0}}).has_value(), c.hit);
+        // From inside a collider a NaN direction must not turn into the zero-direction point query.
+        bool nonFinite = !std::isfinite(c.length);
+        EXPECT_EQ(Physics2D::Raycast({-5, 0}, {c.length, 0}).has_value(), !nonFinite);
+        EXPECT_EQ(circle->Raycast(Ray{{0, -5, 0}, {c.length, 0, 0}}).has_value(), !nonFinite);
+    }
+}
+
+// A collider whose world shape is not finite (its object at a NaN or infinite position, or an
+// infinite scale) is hit by no query.
+TEST_F(QueryTest, CollidersWithNonFiniteShapesAreNeverHit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"NaN position", {nan, 0, 0}, {1, 1, 1}},
+        {"infinite position", {0, kInfinity, 0}, {1, 1, 1}},
+        {"infinite scale", {0, 0, 0}, {kInfinity, 1, 1}},
+        {"NaN scale", {0, 0, 0}, {1, nan, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Reset();
+        std::vector<Collider*> colliders = {
+            Place(c.position, Quaternion::Identity(), c.scale)->AddComponent<SphereCollider>(),
+            Place(c.position, Quaternion::Identity(), c.scale)->AddComponent<BoxCollider>(),
+            Place(c.position, Quaternion::Identity(), c.scale)->AddComponent<CapsuleCollider>(),
+        };
+        for (Collider* collider : colliders) {
+            SCOPED_TRACE(typeid(*collider).name());
+            EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 1}));
+            EXPECT_FALSE(Physics::Raycast({0.3f, 0.2f, 0.1f}, {1, 1, 1}));
+            EXPECT_TRUE(Physics::RaycastAll({0, 0, -10}, {0, 0, 1}).empty());
+            EXPECT_FALSE(Physics::SphereCast({0, 0, -10}, 1, {0, 0, 1}));
+            EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1e30f).empty());
+            EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {1e30f, 1e30f, 1e30f}).empty());
+            EXPECT_FALSE(collider->Raycast(Ray{{0, 0, -10}, {0, 0, 1}}));
+            EXPECT_FALSE(collider->OverlapPoint(Vector3{0, 0, 0}));
+            world().DestroyImmediate(collider->object());
+        }
+        std::vector<Collider*> flat = {
+            Place(c.position, Quaternion::Identity(), c.scale)->AddComponent<BoxCollider2D>(),
+            Place(c.position, Quaternion::Identity(), c.scale)->AddComponent<CircleCollider2D>(),
+            Polygon(c.position, kL),
+        };
+        flat.back()->transform().localScale = c.scale;
+        for (Collider* collider : flat) {
+            SCOPED_TRACE(typeid(*collider).name());
+            for (Vector2 origin : {Vector2{0, 0}, Vector2{-10, 0.5f}}) {
+                EXPECT_FALSE(Physics2D::Raycast(origin, {1, 0}));
+                EXPECT_FALSE(Physics2D::Raycast(origin, {0, 0}));
+                EXPECT_FALSE(Physics2D::CircleCast(origin, 1, {1, 0}));
+            }
+            EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), nullptr);
+            EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1e30f), nullptr);
+            EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {1e30f, 1e30f}, 0), nullptr);
+            EXPECT_FALSE(collider->Raycast(Ray{{-10, 0.5f, 0}, {1, 0, 0}}));
+            EXPECT_FALSE(collider->OverlapPoint(Vector2{0.5f, 0.5f}));
+            world().DestroyImmediate(collider->object());
+        }
     }
 }
 

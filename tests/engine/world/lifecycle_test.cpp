@@ -1,4 +1,7 @@
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world.h"
@@ -156,6 +159,107 @@ TEST_F(LifecycleTest, SelfDestructionInsideAPassIsSafe) {
     world().RunFrame(0.01);
     EXPECT_FALSE(h);
     world().RunFrame(0.01);
+}
+
+// Counts OnDisable and OnDestroy per label and runs one action from inside one of them.
+class Probe : public Component {
+  public:
+    struct Counts {
+        int disables = 0;
+        int destroys = 0;
+    };
+    static inline std::map<std::string, Counts>* counts = nullptr;
+    std::string label;
+    std::function<void()> onDisable, onDestroy;
+    void OnDisable() override {
+        (*counts)[label].disables++;
+        if (auto act = std::exchange(onDisable, {})) act();
+    }
+    void OnDestroy() override {
+        (*counts)[label].destroys++;
+        if (auto act = std::exchange(onDestroy, {})) act();
+    }
+};
+
+// Whatever a component destroys from inside its own OnDisable or OnDestroy (its object, a relative,
+// a sibling component, itself), every component is disabled once and destroyed once, and nothing
+// walks a component list that is being changed.
+TEST_F(LifecycleTest, DestroyImmediateFromInsideOnDisableOrOnDestroyDestroysEachComponentOnce) {
+    struct Family {
+        Object *parent, *child;
+        Probe *p1, *p2, *c1, *c2;
+    };
+    enum class During { OnDisable, OnDestroy };
+    struct Case {
+        const char* name;
+        std::function<void(World&, Family&)> start;  // the first destroy
+        Probe* Family::*actor;
+        During during;
+        std::function<void(World&, Family&)> inside;  // the destroy asked for from inside
+    };
+    auto object = [](Object* Family::*o) { return [o](World& w, Family& f) { w.DestroyImmediate(f.*o); }; };
+    auto component = [](Probe* Family::*c) { return [c](World& w, Family& f) { w.DestroyImmediate(f.*c); }; };
+    auto deferred = [](Object* Family::*o) { return [o](World& w, Family& f) { w.Destroy(f.*o); }; };
+    const Case cases[] = {
+        {"parent's OnDestroy destroys its child", object(&Family::parent), &Family::p1, During::OnDestroy,
+         object(&Family::child)},
+        {"child's OnDestroy destroys its parent", object(&Family::child), &Family::c1, During::OnDestroy,
+         object(&Family::parent)},
+        {"child's OnDestroy destroys the parent being destroyed", object(&Family::parent), &Family::c1,
+         During::OnDestroy, object(&Family::parent)},
+        {"OnDestroy destroys its own object", object(&Family::parent), &Family::p1, During::OnDestroy,
+         object(&Family::parent)},
+        {"OnDestroy destroys a sibling", object(&Family::parent), &Family::p1, During::OnDestroy,
+         component(&Family::p2)},
+        {"OnDisable destroys a sibling", object(&Family::parent), &Family::p1, During::OnDisable,
+         component(&Family::p2)},
+        {"OnDisable destroys a child's component", object(&Family::parent), &Family::p2, During::OnDisable,
+         component(&Family::c1)},
+        {"OnDestroy destroys itself", object(&Family::parent), &Family::p1, During::OnDestroy,
+         component(&Family::p1)},
+        {"deferred: OnDisable destroys a sibling", deferred(&Family::parent), &Family::c1, During::OnDisable,
+         component(&Family::c2)},
+        {"component alone: OnDestroy destroys a sibling", component(&Family::p1), &Family::p1,
+         During::OnDestroy, component(&Family::p2)},
+        {"component alone: OnDisable destroys its object", component(&Family::p1), &Family::p1,
+         During::OnDisable, object(&Family::parent)},
+        {"component alone: OnDestroy destroys its object's parent", component(&Family::c1), &Family::c1,
+         During::OnDestroy, object(&Family::parent)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Reset();
+        std::map<std::string, Probe::Counts> counts;
+        Probe::counts = &counts;
+        Family f{};
+        f.parent = world().CreateObject("parent");
+        f.child = world().CreateObject("child");
+        f.child->transform().SetParent(&f.parent->transform());
+        auto probe = [](Object* o, const char* label) {
+            auto* p = o->AddComponent<Probe>();
+            p->label = label;
+            return p;
+        };
+        f.p1 = probe(f.parent, "p1");
+        f.p2 = probe(f.parent, "p2");
+        f.c1 = probe(f.child, "c1");
+        f.c2 = probe(f.child, "c2");
+        Handle<Object> parent = f.parent;
+        World& w = world();
+        auto inside = [&w, &f, act = c.inside] { act(w, f); };
+        (c.during == During::OnDisable ? (f.*c.actor)->onDisable : (f.*c.actor)->onDestroy) = inside;
+        c.start(world(), f);
+        // Then everything that is left goes.
+        world().DestroyImmediate(parent.get());
+        Frames(1);
+        EXPECT_FALSE(parent);
+        for (const char* label : {"p1", "p2", "c1", "c2"}) {
+            EXPECT_EQ(counts[label].disables, 1) << label;
+            EXPECT_EQ(counts[label].destroys, 1) << label;
+        }
+        EXPECT_TRUE(world().AllObjects().empty());
+        Probe::counts = nullptr;
+    }
 }
 
 TEST_F(LifecycleTest, FindOfTypeFollowsPersistentSetThenSceneOrderThenCreation) {

@@ -1,6 +1,11 @@
+#include <concepts>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "world_fixture.h"
 
@@ -28,7 +33,8 @@ Routine Child(Trace& t) {
 
 Routine Parent(Trace& t) {
     t.steps.push_back("parent:begin");
-    co_await Child(t);
+    Routine child = Child(t);
+    co_await child;
     t.steps.push_back("parent:after-child");
     co_await NextFrame();
     t.steps.push_back("parent:end");
@@ -78,9 +84,10 @@ TEST_F(RoutineTest, GameSecondsStopUnderTimeScaleZeroRealSecondsDoNot) {
 TEST_F(RoutineTest, PhysicsStepAndConditionAndEndOfFrame) {
     Trace t;
     bool flag = false;
+    auto flagSet = [&] { return flag; };
     auto* host = world().CreateObject("h")->AddComponent<Host>();
     host->StartRoutine(Waiter(t, WaitPhysicsStep(), "phys"));
-    host->StartRoutine(Waiter(t, WaitUntil([&] { return flag; }), "until"));
+    host->StartRoutine(Waiter(t, WaitUntil(flagSet), "until"));
     host->StartRoutine(Waiter(t, EndOfFrame(), "eof"));
     world().time().SetTimeScale(0);
     Frames(3, 0.02);  // no physics steps while paused
@@ -143,6 +150,103 @@ TEST_F(RoutineTest, RoutineDestroyingItsOwnerEndsAtItsNextWait) {
     Frames(3);
     EXPECT_EQ(t.steps, (std::vector<std::string>{"after-destroy"}));
     EXPECT_EQ(world().runningRoutineCount(), 0);
+}
+
+// ---- what the awaitable API accepts ----
+
+// A temporary built inside a co_await expression is destroyed once too often by GCC 12, so the API
+// takes conditions and child routines only by name. The checks below fail to compile if a way to
+// pass a temporary comes back.
+template <class F>
+concept CanWaitUntil = requires(F&& f) {
+    WaitUntil(std::forward<F>(f));
+};
+template <class F>
+concept CanWaitWhile = requires(F&& f) {
+    WaitWhile(std::forward<F>(f));
+};
+template <class R>
+concept CanAwait = requires(R&& r) {
+    std::forward<R>(r).operator co_await();
+};
+
+TEST_F(RoutineTest, ConditionsAndChildRoutinesAreTakenOnlyByName) {
+    bool flag = true;
+    auto condition = [&flag] { return flag; };
+    using Closure = decltype(condition);
+    static_assert(CanWaitUntil<Closure&> && CanWaitUntil<const Closure&> &&
+                  CanWaitUntil<std::function<bool()>&>);
+    static_assert(!CanWaitUntil<Closure> && !CanWaitUntil<std::function<bool()>> &&
+                  !CanWaitUntil<bool (*)()>);
+    static_assert(CanWaitWhile<Closure&> && !CanWaitWhile<Closure>);
+    static_assert(!CanWaitUntil<int&>);  // not a condition
+    static_assert(CanAwait<Routine&> && !CanAwait<Routine>);
+    static_assert(std::is_trivially_destructible_v<Wait> &&
+                  std::is_trivially_destructible_v<Routine::ChildAwaiter>);
+    // The wait refers to the named condition, so it sees it change.
+    Wait until = WaitUntil(condition), whileTrue = WaitWhile(condition);
+    EXPECT_TRUE(until.ConditionMet());
+    EXPECT_FALSE(whileTrue.ConditionMet());
+    flag = false;
+    EXPECT_FALSE(until.ConditionMet());
+    EXPECT_TRUE(whileTrue.ConditionMet());
+}
+
+// Counts the copies of itself that are made and destroyed.
+struct Counted {
+    static inline int made = 0;
+    static inline int destroyed = 0;
+    Counted() { ++made; }
+    Counted(const Counted&) { ++made; }
+    Counted(Counted&&) noexcept { ++made; }
+    ~Counted() { ++destroyed; }
+    bool ok() const { return true; }
+};
+// An aggregate argument: the kind of temporary the compiler fault hits.
+struct Args {
+    Counted value;
+    Handle<Object> target;
+};
+
+Routine ChildWithArgs(Args args, Trace& t) {
+    co_await NextFrame();
+    t.steps.push_back(args.value.ok() && args.target ? "child:target" : "child:none");
+}
+
+// Waits on conditions capturing a counted value and a handle, and on a child built from an
+// aggregate, in every form the API allows.
+Routine Captures(Handle<Object> target, Trace& t) {
+    Counted counted;
+    int calls = 0;
+    auto counting = [counted, &calls] { return counted.ok() && ++calls < 3; };
+    auto gone = [counted, target] { return counted.ok() && !target; };
+    co_await WaitWhile(counting);
+    t.steps.push_back("while:" + std::to_string(calls));
+    Routine child = ChildWithArgs(Args{counted, target}, t);
+    co_await child;
+    co_await WaitUntil(gone);
+    t.steps.push_back("until");
+}
+
+TEST_F(RoutineTest, CapturedValuesAreDestroyedOnceForEveryCopyMade) {
+    Counted::made = Counted::destroyed = 0;
+    Trace t;
+    auto* host = world().CreateObject("h")->AddComponent<Host>();
+    Object* target = world().CreateObject("target");
+    host->StartRoutine(Captures(target, t));
+    RoutineId stopped = host->StartRoutine(Captures(target, t));  // stopped while it waits
+    Frames(1);
+    host->StopRoutine(stopped);
+    Frames(3);
+    EXPECT_EQ(t.steps, (std::vector<std::string>{"while:3", "child:target"}));
+    world().Destroy(target);
+    Frames(1);
+    EXPECT_EQ(t.steps.back(), "child:target");  // destroyed at the end of that frame
+    Frames(1);
+    EXPECT_EQ(t.steps.back(), "until");
+    EXPECT_EQ(world().runningRoutineCount(), 0);
+    EXPECT_GT(Counted::made, 0);
+    EXPECT_EQ(Counted::destroyed, Counted::made);
 }
 
 }  // namespace

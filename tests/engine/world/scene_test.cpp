@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,84 @@ TEST_F(SceneTest, FailedBuildLeavesNothingHalfLoaded) {
     EXPECT_TRUE(op->failed());
     EXPECT_EQ(world().sceneCount(), 1);
     EXPECT_TRUE(log.Contains("could not be loaded", LogLevel::Error));
+}
+
+// A load asked for while scene requests are carried out waits for the next frame's pass, whoever
+// asks: the scene builder (which would otherwise chain without end), a load or unload listener, or
+// an unload's completion callback.
+TEST_F(SceneTest, LoadsRequestedDuringTheLoadPassWaitForTheNextFrame) {
+    struct Case {
+        const char* name;
+        // Installs the asker (which calls `ask`) and makes the first request.
+        std::function<void(World&, std::function<void()> ask)> setUp;
+    };
+    const Case cases[] = {
+        {"scene builder",
+         [](World& w, std::function<void()> ask) {
+             w.SetSceneBuilder([ask](Scene&) {
+                 ask();
+                 return true;
+             });
+             w.LoadScene("title");
+         }},
+        {"OnSceneLoaded listener",
+         [](World& w, std::function<void()> ask) {
+             w.OnSceneLoaded([ask](Scene&, LoadSceneMode) { ask(); });
+             w.LoadScene("title");
+         }},
+        {"OnSceneUnloaded listener",
+         [](World& w, std::function<void()> ask) {
+             w.CreateObject("in the first scene");
+             w.OnSceneUnloaded([ask](Scene&) { ask(); });
+             w.LoadScene("title");  // replaces the first scene
+         }},
+        {"unload completion callback",
+         [](World& w, std::function<void()> ask) {
+             w.CreateObject("in the first scene");
+             w.LoadScene("title", LoadSceneMode::Additive);
+             w.RunFrame(1.0 / 60);
+             w.UnloadSceneAsync(w.GetSceneAt(0))->OnCompleted([ask](AsyncOperation&) { ask(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Reset();
+        world().SetSceneBuilder({});
+        std::vector<std::string> loaded;
+        world().OnSceneLoaded([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+        int asked = 0;
+        // Each ask requests one more "inn"; a few are enough to show a chain.
+        c.setUp(world(), [&] {
+            if (asked++ < 3) world().LoadScene("inn", LoadSceneMode::Additive);
+        });
+        loaded.clear();
+        Frames(1);
+        int inns = static_cast<int>(std::count(loaded.begin(), loaded.end(), "inn"));
+        EXPECT_EQ(inns, 0) << "a load asked for during the pass ran in the same frame";
+        EXPECT_EQ(asked, 1);
+        Frames(1);
+        EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "inn"), 1);
+    }
+}
+
+// The last-scene rule counts scenes already due to unload as gone.
+TEST_F(SceneTest, UnloadingEveryRemainingSceneInOneFrameKeepsTheLastOne) {
+    world().LoadScene("title");
+    world().LoadScene("inn", LoadSceneMode::Additive);
+    Frames(1);
+    ASSERT_EQ(world().sceneCount(), 2);
+    fwtest::LogCapture log;
+    auto first = world().UnloadSceneAsync(world().GetSceneByName("title"));
+    ASSERT_TRUE(first);
+    // Asking again for the same scene gives the same unload, not a second one.
+    EXPECT_EQ(world().UnloadSceneAsync(world().GetSceneByName("title")), first);
+    EXPECT_EQ(world().UnloadSceneAsync(world().GetSceneByName("inn")), nullptr);
+    EXPECT_TRUE(log.Contains("last loaded scene", LogLevel::Warning));
+    Frames(1);
+    EXPECT_TRUE(first->isDone());
+    ASSERT_EQ(world().sceneCount(), 1);
+    EXPECT_EQ(world().activeScene()->name(), "inn");
+    EXPECT_EQ(world().activeScene()->rootCount(), 1);
 }
 
 }  // namespace
