@@ -615,7 +615,7 @@ class Parser {
                 if (streamPrimitive != (want != 0) || (streamPrimitive && m.prim != want))
                     Fail("the member " + Quoted(m.name) + " of " + Quoted(meta.name) +
                          " is not of the type " + declared.Describe());
-                w.prim = m.prim;
+                w.prim = streamPrimitive ? m.prim : 0;
             } else {
                 w.prim = want;
             }
