@@ -13,6 +13,7 @@ packages=(
   libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  mono-runtime mono-mcs libmono-system-core4.0-cil
 )
 
 missing=()
