@@ -16,4 +16,7 @@ std::string EncodeBase64(std::string_view bytes);
 // end, or a length that cannot be Base64 is an error.
 Result<std::string> DecodeBase64(std::string_view text);
 
+// DecodeBase64 into a caller's buffer (reusing its memory); "" on success, else the error.
+std::string DecodeBase64Into(std::string_view text, std::string& out);
+
 }  // namespace fw::nrbf

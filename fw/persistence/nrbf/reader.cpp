@@ -1,5 +1,6 @@
 #include "fw/persistence/nrbf/reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
@@ -103,14 +104,59 @@ bool ValidPrimitive(std::uint8_t p) {
 // ---------------------------------------------------------------------------------------------
 // First pass: records.
 
+// The first pass's tables, kept per thread between reads so that reading save after save reuses
+// their memory; released after a read that made them large.
+struct Scratch {
+    std::vector<RawObject> objects;
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> positive, negative;
+    std::string decoded;
+
+    void Clear() {
+        objects.clear();
+        slots.clear();
+        positive.clear();
+        negative.clear();
+    }
+    void Trim() {
+        constexpr std::size_t kKeep = std::size_t{4} << 20;
+        if (objects.capacity() * sizeof(RawObject) > kKeep) std::vector<RawObject>().swap(objects);
+        if (slots.capacity() * sizeof(Slot) > kKeep) std::vector<Slot>().swap(slots);
+        if (positive.capacity() * 4 > kKeep) std::vector<std::uint32_t>().swap(positive);
+        if (negative.capacity() * 4 > kKeep) std::vector<std::uint32_t>().swap(negative);
+        if (decoded.capacity() > kKeep) std::string().swap(decoded);
+    }
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 class Parser {
   public:
-    Parser(const Schema& schema, const ReadLimits& limits, std::string_view bytes)
-        : schema_(schema),
+    Parser(const Schema& schema, const ReadLimits& limits, std::string_view bytes, Scratch& scratch)
+        : objects_(scratch.objects),
+          slots_(scratch.slots),
+          positive_(scratch.positive),
+          negative_(scratch.negative),
+          scratch_(scratch),
+          schema_(schema),
           limits_(limits),
           begin_(reinterpret_cast<const std::uint8_t*>(bytes.data())),
           p_(begin_),
-          end_(begin_ + bytes.size()) {}
+          end_(begin_ + bytes.size()) {
+        // .NET numbers objects from 1 upwards (value types from -1 downwards), one id per record, so
+        // ids up to the stream's size are kept in tables and only others in a hash map.
+        denseLimit_ = bytes.size();
+        scratch_.Clear();
+    }
+    ~Parser() {
+        scratch_.Clear();
+        scratch_.Trim();
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     void Run() {
         if (U8() != wire::kHeader) Fail("the stream does not start with a serialisation header");
@@ -136,17 +182,21 @@ class Parser {
     }
 
     std::int32_t RootId() const { return rootId_; }
-    const RawObject* Find(std::int32_t id) const {
-        auto it = ids_.find(id);
-        return it == ids_.end() ? nullptr : &objects_[it->second];
-    }
     RawObject* Find(std::int32_t id) {
+        if (std::uint32_t* dense = DenseEntry(id, false))
+            return *dense == 0 ? nullptr : &objects_[*dense - 1];
         auto it = ids_.find(id);
         return it == ids_.end() ? nullptr : &objects_[it->second];
     }
     const Slot& SlotAt(std::size_t i) const { return slots_[i]; }
 
   private:
+    std::vector<RawObject>& objects_;
+    std::vector<Slot>& slots_;
+    std::vector<std::uint32_t>& positive_;
+    std::vector<std::uint32_t>& negative_;
+    Scratch& scratch_;
+
     [[noreturn]] void Fail(const std::string& message) const {
         throw ReadError("at byte " + std::to_string(p_ - begin_) + ": " + message);
     }
@@ -211,10 +261,26 @@ class Parser {
         if (id == 0) Fail("an object has the id 0");
         if (objects_.size() >= limits_.maxSlots) Fail("the stream holds more objects than allowed");
         auto index = static_cast<std::uint32_t>(objects_.size());
-        if (!ids_.emplace(id, index).second)
-            Fail("the object id " + std::to_string(id) + " is defined twice");
+        std::uint32_t* dense = DenseEntry(id, true);
+        bool added = dense != nullptr ? *dense == 0 : ids_.emplace(id, index).second;
+        if (!added) Fail("the object id " + std::to_string(id) + " is defined twice");
+        if (dense != nullptr) *dense = index + 1;
         objects_.push_back(o);
         return index;
+    }
+
+    // The table entry of an id (its object's index + 1, or 0 while undefined); null for ids kept in
+    // the map instead.
+    std::uint32_t* DenseEntry(std::int32_t id, bool grow) {
+        std::vector<std::uint32_t>& table = id > 0 ? positive_ : negative_;
+        auto at =
+            static_cast<std::size_t>(id > 0 ? static_cast<std::int64_t>(id) : -static_cast<std::int64_t>(id));
+        if (at > denseLimit_) return nullptr;
+        if (at >= table.size()) {
+            if (!grow) return &undefined_;
+            table.resize(std::max(at + 1, table.size() * 2), 0);
+        }
+        return &table[at];
     }
 
     std::uint32_t ReserveSlots(std::size_t n) {
@@ -628,9 +694,9 @@ class Parser {
     const std::uint8_t* p_;
     const std::uint8_t* end_;
     std::int32_t rootId_ = 0;
-    std::vector<RawObject> objects_;
-    std::vector<Slot> slots_;
     std::unordered_map<std::int32_t, std::uint32_t> ids_;
+    std::size_t denseLimit_ = 0;
+    std::uint32_t undefined_ = 0;
     std::unordered_map<std::int32_t, const Meta*> metas_;
     std::deque<Meta> metaStore_;
     std::unordered_set<std::int32_t> libraries_;
@@ -643,6 +709,15 @@ bool IsValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        // Eight ASCII bytes at a time: most save text is ASCII.
+        if (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -704,7 +779,9 @@ class Builder {
         Slot root;
         root.tag = SlotTag::Ref;
         root.i = parser_.RootId();
-        return Build(root, rootType, 0);
+        Value v;
+        Build(root, rootType, 0, v);
+        return v;
     }
 
     std::string Path(const TypeRef& rootType) const {
@@ -767,25 +844,35 @@ class Builder {
         if (++values_ > limits_.maxValues) Fail("the stream builds more values than allowed");
     }
 
-    Value Build(const Slot& s, const TypeRef& t, int depth) {
+    // Whether a declared record, struct or enumeration is the one the type names (names are unique).
+    static bool Is(const ClassSchema* c, const TypeRef& t) {
+        return c != nullptr && c->Kind() == t.Kind() && c->Name() == t.Name();
+    }
+
+    // Builds in place into `out` (Null on entry), which saves moving values up the tree.
+    void Build(const Slot& s, const TypeRef& t, int depth, Value& out) {
         Count();
         switch (t.Kind()) {
             case TypeKind::Bool:
                 if (s.tag != SlotTag::Bool) Mismatch(t, s, nullptr);
-                return Value(s.b);
+                out.data.emplace<bool>(s.b);
+                return;
             case TypeKind::Int:
                 if (s.tag != SlotTag::Int) Mismatch(t, s, nullptr);
-                return Value(s.i);
+                out.data.emplace<std::int32_t>(s.i);
+                return;
             case TypeKind::Float:
                 if (s.tag != SlotTag::Float) Mismatch(t, s, nullptr);
-                return Value(s.f);
+                out.data.emplace<float>(s.f);
+                return;
             case TypeKind::Double:
                 if (s.tag != SlotTag::Double) Mismatch(t, s, nullptr);
-                return Value(s.d);
+                out.data.emplace<double>(s.d);
+                return;
             default:
                 break;
         }
-        if (s.tag == SlotTag::Null) return Value();
+        if (s.tag == SlotTag::Null) return;
         if (s.tag != SlotTag::Ref) Mismatch(t, s, nullptr);
         RawObject* o = parser_.Find(s.i);
         if (o == nullptr)
@@ -794,48 +881,53 @@ class Builder {
             Fail("records are nested deeper than " + std::to_string(limits_.maxDepth));
         if (o->state != 0) Fail("an object contains itself");
         o->state = 1;
-        Value v = BuildObject(*o, s, t, depth);
+        BuildObject(*o, s, t, depth, out);
         o->state = 0;
-        return v;
     }
 
-    Value BuildObject(const RawObject& o, const Slot& s, const TypeRef& t, int depth) {
+    void BuildObject(const RawObject& o, const Slot& s, const TypeRef& t, int depth, Value& out) {
         switch (t.Kind()) {
             case TypeKind::String: {
                 if (o.kind != ObjKind::String) Mismatch(t, s, &o);
                 textBytes_ += o.bytes.size();
                 if (textBytes_ > limits_.maxTextBytes) Fail("the stream builds more text than allowed");
-                return IsValidUtf8(o.bytes) ? Value(std::string(o.bytes)) : Value(RepairUtf8(o.bytes));
+                if (IsValidUtf8(o.bytes)) {
+                    out.data.emplace<std::string>(o.bytes);
+                } else {
+                    out.data.emplace<std::string>(RepairUtf8(o.bytes));
+                }
+                return;
             }
             case TypeKind::Enum: {
-                if (o.kind != ObjKind::Class || o.meta->shape != Shape::Enum ||
-                    o.meta->cls != schema_.Resolve(t))
+                if (o.kind != ObjKind::Class || o.meta->shape != Shape::Enum || !Is(o.meta->cls, t))
                     Mismatch(t, s, &o);
-                return Value(parser_.SlotAt(o.first).i);
+                out.data.emplace<std::int32_t>(parser_.SlotAt(o.first).i);
+                return;
             }
             case TypeKind::Struct:
             case TypeKind::Class: {
-                const ClassSchema* c = schema_.Resolve(t);
-                if (o.kind != ObjKind::Class || o.meta->shape != Shape::Record || o.meta->cls != c)
+                if (o.kind != ObjKind::Class || o.meta->shape != Shape::Record || !Is(o.meta->cls, t))
                     Mismatch(t, s, &o);
-                Object obj = MakeObject(*c);
+                const ClassSchema* c = o.meta->cls;
+                Object& obj = out.data.emplace<Object>();
+                obj.type = c;
+                obj.members.resize(c->Members().size());
                 for (std::uint32_t k = 0; k < o.count; ++k) {
                     int target = o.meta->members[k].target;
                     if (target < 0) continue;
                     const MemberSchema& m = c->Members()[static_cast<std::size_t>(target)];
                     path_.push_back({&m.name, 0});
-                    obj.members[static_cast<std::size_t>(target)] =
-                        Build(parser_.SlotAt(o.first + k), m.type, depth + 1);
+                    Build(parser_.SlotAt(o.first + k), m.type, depth + 1,
+                          obj.members[static_cast<std::size_t>(target)]);
                     path_.pop_back();
                 }
-                return Value(std::move(obj));
+                return;
             }
             case TypeKind::List: {
                 if (o.kind != ObjKind::Class || o.meta->shape != Shape::List) Mismatch(t, s, &o);
                 const TypeRef& e = t.Element();
-                bool sameElement =
-                    o.meta->elementKind == e.Kind() &&
-                    (o.meta->elementClass == nullptr || o.meta->elementClass == schema_.Resolve(e));
+                bool sameElement = o.meta->elementKind == e.Kind() &&
+                                   (o.meta->elementClass == nullptr || Is(o.meta->elementClass, e));
                 if (!sameElement) Mismatch(t, s, &o);
                 const Slot* items = nullptr;
                 std::int32_t size = -1;
@@ -848,7 +940,8 @@ class Builder {
                 if (items->tag == SlotTag::Null) {
                     if (size != 0)
                         Fail("a list of " + std::to_string(size) + " elements has no element array");
-                    return Value(ValueList{});
+                    out.data.emplace<ValueList>();
+                    return;
                 }
                 if (items->tag != SlotTag::Ref) Fail("a list's element array is not an array");
                 RawObject* a = parser_.Find(items->i);
@@ -857,26 +950,26 @@ class Builder {
                          ", which the stream never defines");
                 if (a->state != 0) Fail("an object contains itself");
                 a->state = 1;
-                Value v = BuildArray(*a, e, static_cast<std::uint32_t>(size), depth);
+                BuildArray(*a, e, static_cast<std::uint32_t>(size), depth, out);
                 a->state = 0;
-                return v;
+                return;
             }
             case TypeKind::Array:
-                return BuildArray(o, t.Element(), std::uint32_t{0xFFFFFFFF}, depth);
+                BuildArray(o, t.Element(), std::uint32_t{0xFFFFFFFF}, depth, out);
+                return;
             default:
                 Mismatch(t, s, &o);
         }
     }
 
-    Value BuildArray(const RawObject& a, const TypeRef& e, std::uint32_t count, int depth) {
+    void BuildArray(const RawObject& a, const TypeRef& e, std::uint32_t count, int depth, Value& out) {
         if (count == 0xFFFFFFFF) count = a.count;
         if (a.kind != ObjKind::PrimArray && a.kind != ObjKind::RefArray)
             Fail("expected an array for " + e.Describe() + " elements");
         if (count > a.count)
             Fail("a list of " + std::to_string(count) + " elements has an array of only " +
                  std::to_string(a.count));
-        ValueList list;
-        list.reserve(count);
+        ValueList& list = out.data.emplace<ValueList>();
         if (a.kind == ObjKind::PrimArray) {
             std::uint8_t want = PrimitiveCode(e.Kind());
             if (want == 0 || a.prim != want)
@@ -884,6 +977,7 @@ class Builder {
                      std::to_string(a.prim));
             values_ += count;
             if (values_ > limits_.maxValues) Fail("the stream builds more values than allowed");
+            list.reserve(count);
             int size = wire::FixedSize(want);
             const char* p = a.bytes.data();
             for (std::uint32_t i = 0; i < count; ++i, p += size) {
@@ -913,18 +1007,18 @@ class Builder {
                     }
                 }
             }
-            return Value(std::move(list));
+            return;
         }
         if (!a.elementName.empty() && SimpleName(a.elementName) != e.Name())
             Fail("expected " + e.Describe() + " elements, found an array of " + Quoted(a.elementName));
         if (a.elementBinaryType == wire::kString && e.Kind() != TypeKind::String)
             Fail("expected " + e.Describe() + " elements, found an array of strings");
+        list.resize(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             path_.push_back({nullptr, i});
-            list.push_back(Build(parser_.SlotAt(a.first + i), e, depth + 1));
+            Build(parser_.SlotAt(a.first + i), e, depth + 1, list[i]);
             path_.pop_back();
         }
-        return Value(std::move(list));
     }
 
     const Schema& schema_;
@@ -943,7 +1037,7 @@ Result<Value> ReadStream(const Schema& schema, const TypeRef& rootType, std::str
     if (!problem.empty()) return Result<Value>::Failure("cannot read a binary save: " + problem);
     if (bytes.size() > limits.maxStreamBytes)
         return Result<Value>::Failure("the binary save is larger than allowed");
-    Parser parser(schema, limits, bytes);
+    Parser parser(schema, limits, bytes, ThreadScratch());
     try {
         parser.Run();
     } catch (const ReadError& e) {
@@ -960,9 +1054,10 @@ Result<Value> ReadStream(const Schema& schema, const TypeRef& rootType, std::str
 
 Result<Value> ReadText(const Schema& schema, const TypeRef& rootType, std::string_view text,
                        const ReadLimits& limits) {
-    Result<std::string> bytes = DecodeBase64(text);
-    if (!bytes.Ok()) return Result<Value>::Failure("the binary save is not Base64: " + bytes.error);
-    return ReadStream(schema, rootType, bytes.value, limits);
+    std::string& bytes = ThreadScratch().decoded;
+    std::string problem = DecodeBase64Into(text, bytes);
+    if (!problem.empty()) return Result<Value>::Failure("the binary save is not Base64: " + problem);
+    return ReadStream(schema, rootType, bytes, limits);
 }
 
 }  // namespace fw::nrbf

@@ -1,5 +1,6 @@
 #include "fw/persistence/nrbf/writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -15,6 +16,7 @@ namespace fw::nrbf {
 namespace {
 
 constexpr int kMaxInlineDepth = 64;
+constexpr std::size_t kSharedStringMax = 64;
 
 struct WriteError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -56,10 +58,12 @@ std::string_view AlternativeName(const Value& v) {
 
 class Writer {
   public:
-    Writer(const Schema& schema, const TypeNames& names) : schema_(schema), names_(names) {}
+    // Writes into `out`, whose memory is reused.
+    Writer(const Schema& schema, const TypeNames& names, std::string& out)
+        : schema_(schema), names_(names), out_(out) {}
 
-    std::string Run(const TypeRef& rootType, const Value& root) {
-        out_.reserve(4096);
+    void Run(const TypeRef& rootType, const Value& root) {
+        out_.resize(std::max(out_.capacity(), std::size_t{1} << 16));
         Byte(wire::kHeader);
         Int32(wire::kRootId);
         Int32(wire::kHeaderId);
@@ -74,7 +78,7 @@ class Writer {
             WriteQueued(p);
         }
         Byte(wire::kMessageEnd);
-        return std::move(out_);
+        out_.resize(used_);
     }
 
   private:
@@ -86,12 +90,21 @@ class Writer {
     };
 
     // --- bytes ---
-    void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+    // The output grows by doubling; `used_` bytes of it are written.
+    char* Room(std::size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n));
+        char* at = out_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void Byte(std::uint8_t b) { *Room(1) = static_cast<char>(b); }
     void Int32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
-        char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 24)};
-        out_.append(b, 4);
+        char* b = Room(4);
+        b[0] = static_cast<char>(u);
+        b[1] = static_cast<char>(u >> 8);
+        b[2] = static_cast<char>(u >> 16);
+        b[3] = static_cast<char>(u >> 24);
     }
     void Float(float f) {
         std::uint32_t u;
@@ -112,7 +125,7 @@ class Writer {
             n >>= 7;
         }
         Byte(static_cast<std::uint8_t>(n));
-        out_.append(s);
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
     }
 
     // --- names ---
@@ -268,11 +281,14 @@ class Writer {
         }
         const std::string* s = v.Get<std::string>();
         if (s == nullptr) Mismatch(v, t);
-        auto [it, added] = strings_.try_emplace(std::string_view(*s), nextId_);
-        if (!added) {
-            Byte(wire::kMemberReference);
-            Int32(it->second);
-            return;
+        // Short strings repeat (empty texts, names, flags); long ones rarely do and are not worth hashing.
+        if (s->size() <= kSharedStringMax) {
+            auto [it, added] = strings_.try_emplace(std::string_view(*s), nextId_);
+            if (!added) {
+                Byte(wire::kMemberReference);
+                Int32(it->second);
+                return;
+            }
         }
         Byte(wire::kObjectString);
         Int32(nextId_++);
@@ -464,7 +480,8 @@ class Writer {
 
     const Schema& schema_;
     const TypeNames& names_;
-    std::string out_;
+    std::string& out_;
+    std::size_t used_ = 0;
     std::int32_t nextId_ = 1;
     std::int32_t libraryId_ = 0;
     std::deque<Pending> queue_;
@@ -473,25 +490,39 @@ class Writer {
     std::unordered_map<std::string_view, std::int32_t> strings_;
 };
 
+// Writes the stream into `out`; "" on success, else the error.
+std::string Write(const Schema& schema, const TypeRef& rootType, const Value& root, const TypeNames& names,
+                  std::string& out) {
+    std::string problem = schema.ValidateRoot(rootType);
+    if (!problem.empty()) return "cannot write a binary save: " + problem;
+    try {
+        Writer w(schema, names, out);
+        w.Run(rootType, root);
+        return "";
+    } catch (const WriteError& e) {
+        return std::string("cannot write a binary save: ") + e.what();
+    }
+}
+
 }  // namespace
 
 Result<std::string> WriteStream(const Schema& schema, const TypeRef& rootType, const Value& root,
                                 const TypeNames& names) {
-    std::string problem = schema.ValidateRoot(rootType);
-    if (!problem.empty()) return Result<std::string>::Failure("cannot write a binary save: " + problem);
-    try {
-        Writer w(schema, names);
-        return Result<std::string>::Success(w.Run(rootType, root));
-    } catch (const WriteError& e) {
-        return Result<std::string>::Failure(std::string("cannot write a binary save: ") + e.what());
-    }
+    std::string out;
+    std::string problem = Write(schema, rootType, root, names, out);
+    if (!problem.empty()) return Result<std::string>::Failure(std::move(problem));
+    return Result<std::string>::Success(std::move(out));
 }
 
 Result<std::string> WriteText(const Schema& schema, const TypeRef& rootType, const Value& root,
                               const TypeNames& names) {
-    Result<std::string> bytes = WriteStream(schema, rootType, root, names);
-    if (!bytes.Ok()) return bytes;
-    return Result<std::string>::Success(EncodeBase64(bytes.value));
+    // The stream is only an intermediate here: keep its memory per thread for the next save.
+    thread_local std::string bytes;
+    std::string problem = Write(schema, rootType, root, names, bytes);
+    Result<std::string> text = problem.empty() ? Result<std::string>::Success(EncodeBase64(bytes))
+                                               : Result<std::string>::Failure(std::move(problem));
+    if (bytes.capacity() > (std::size_t{4} << 20)) std::string().swap(bytes);
+    return text;
 }
 
 }  // namespace fw::nrbf

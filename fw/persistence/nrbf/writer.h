@@ -4,9 +4,9 @@
 //
 // Layout: the header, one library record for the record assembly, then the root object and every
 // object it refers to in the order they are first referred to. Record classes are written with
-// their members by name; a second object of a class reuses the first one's description. Strings
-// are written once and referred to afterwards. Structs and enumerations (boxed with `value__`) are
-// written inline where they are used. A List<T> is written as .NET's own (`_items`, `_size`,
+// their members by name; a second object of a class reuses the first one's description. A short
+// string (up to 64 bytes) is written once and referred to afterwards. Structs and enumerations (boxed with
+// `value__`) are written inline where they are used. A List<T> is written as .NET's own (`_items`, `_size`,
 // `_version`, with `_items` an array of exactly `_size` elements). Runs of nulls in arrays use the
 // multiple-null records.
 #pragma once
