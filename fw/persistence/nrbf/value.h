@@ -48,6 +48,9 @@ struct Value {
     Value(const char* v) : data(std::string(v)) {}
     Value(Object v) : data(std::move(v)) {}
     Value(ValueList v) : data(std::move(v)) {}
+    // No other pointer may turn silently into a bool.
+    template <class T>
+    Value(const T*) = delete;
 
     bool IsNull() const { return std::holds_alternative<Null>(data); }
     template <class T>
