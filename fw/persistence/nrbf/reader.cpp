@@ -772,8 +772,7 @@ std::string RepairUtf8(std::string_view s) {
 
 class Builder {
   public:
-    Builder(const Schema& schema, const ReadLimits& limits, Parser& parser)
-        : schema_(schema), limits_(limits), parser_(parser) {}
+    Builder(const ReadLimits& limits, Parser& parser) : limits_(limits), parser_(parser) {}
 
     Value Root(const TypeRef& rootType) {
         Slot root;
@@ -1021,7 +1020,6 @@ class Builder {
         }
     }
 
-    const Schema& schema_;
     const ReadLimits& limits_;
     Parser& parser_;
     std::vector<PathPart> path_;
@@ -1043,7 +1041,7 @@ Result<Value> ReadStream(const Schema& schema, const TypeRef& rootType, std::str
     } catch (const ReadError& e) {
         return Result<Value>::Failure(std::string("the binary save is invalid: ") + e.what());
     }
-    Builder builder(schema, limits, parser);
+    Builder builder(limits, parser);
     try {
         return Result<Value>::Success(builder.Root(rootType));
     } catch (const ReadError& e) {
