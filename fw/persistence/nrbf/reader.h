@@ -43,7 +43,8 @@ struct ReadLimits {
 // The root value (an Object for a class root, a ValueList for a list or array root), or an error
 // that says what is wrong and where ("at byte 312: ..." while reading records, or the member path,
 // "SaveData.playerData[1].playerScriptData: ...", while matching them to the schema). Strings that
-// are not valid UTF-8 are read with U+FFFD in place of each bad sequence, as .NET reads them.
+// are not valid UTF-8 are read with U+FFFD in place of each byte that does not belong to a valid
+// sequence (.NET, too, reads them with replacement characters rather than failing).
 Result<Value> ReadStream(const Schema& schema, const TypeRef& rootType, std::string_view bytes,
                          const ReadLimits& limits = {});
 
