@@ -15,6 +15,9 @@
 // themselves. Every length, count and nesting depth is checked against ReadLimits and against the
 // bytes actually present before anything is allocated. Nothing a stream names is ever executed,
 // loaded or instantiated: type names are only compared with the schema's.
+//
+// Any thread may read. Each thread keeps its working tables (up to 4 MiB of each) between reads, so
+// that reading save after save reuses their memory.
 #pragma once
 
 #include <cstddef>

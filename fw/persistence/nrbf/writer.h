@@ -35,6 +35,7 @@ Result<std::string> WriteStream(const Schema& schema, const TypeRef& rootType, c
                                 const TypeNames& names = {});
 
 // WriteStream, then Base64 (standard alphabet, "=" padding, no line breaks): the save text form.
+// The intermediate stream's memory (up to 4 MiB) is kept per thread for the next call.
 Result<std::string> WriteText(const Schema& schema, const TypeRef& rootType, const Value& root,
                               const TypeNames& names = {});
 
