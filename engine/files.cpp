@@ -311,6 +311,16 @@ bool DiskFileSystem::Exists(std::string_view path) {
     return p && fs::exists(*p, ec);
 }
 
+std::optional<std::chrono::system_clock::time_point> DiskFileSystem::LastWriteTime(std::string_view path) {
+    auto p = Resolve(path);
+    if (!p) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(*p, ec)) return std::nullopt;
+    struct stat info {};
+    if (::stat(p->c_str(), &info) != 0) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(info.st_mtime);
+}
+
 bool DiskFileSystem::Remove(std::string_view path) {
     if (NormalizeRelativePath(path) == ".") {
         LogWarning("files: refusing to remove the root folder " + Quoted(root_.string()));
@@ -429,6 +439,7 @@ bool MemoryFileSystem::WriteFileAtomic(std::string_view path, std::string_view b
         return false;
     }
     files_[*norm] = std::string(bytes);
+    times_[*norm] = std::chrono::system_clock::now();
     return true;
 }
 
@@ -447,7 +458,10 @@ bool MemoryFileSystem::Remove(std::string_view path) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    if (files_.erase(*norm) != 0) return true;
+    if (files_.erase(*norm) != 0) {
+        times_.erase(*norm);
+        return true;
+    }
     if (!IsDirLocked(*norm)) return false;
     if (HasChildrenLocked(*norm)) {
         MemoryError("remove a folder that is not empty", *norm);
@@ -518,6 +532,11 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
         std::string bytes = std::move(file->second);
         files_.erase(file);
         files_[*b] = std::move(bytes);
+        if (auto time = times_.find(*a); time != times_.end()) {
+            auto when = time->second;
+            times_.erase(time);
+            times_[*b] = when;
+        }
         return true;
     }
     if (!IsDirLocked(*a)) {
@@ -549,8 +568,34 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to) {
         else
             dirs.insert(path);
     }
+    std::map<std::string, std::chrono::system_clock::time_point> times;
+    for (const auto& [path, when] : times_) {
+        if (path.compare(0, fromPrefix.size(), fromPrefix) == 0)
+            times[moved(path)] = when;
+        else
+            times[path] = when;
+    }
     files_ = std::move(files);
     dirs_ = std::move(dirs);
+    times_ = std::move(times);
+    return true;
+}
+
+std::optional<std::chrono::system_clock::time_point> MemoryFileSystem::LastWriteTime(std::string_view path) {
+    auto norm = MemoryPath(path);
+    if (!norm) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto time = times_.find(*norm);
+    if (time == times_.end()) return std::nullopt;
+    return time->second;
+}
+
+bool MemoryFileSystem::SetLastWriteTime(std::string_view path, std::chrono::system_clock::time_point time) {
+    auto norm = MemoryPath(path);
+    if (!norm) return false;
+    std::lock_guard lock(mutex_);
+    if (!files_.count(*norm)) return false;
+    times_[*norm] = time;
     return true;
 }
 

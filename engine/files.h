@@ -15,6 +15,7 @@
 //   `MemoryFileSystem` guards its contents with a mutex, so a save worker may write to it too.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -84,6 +85,8 @@ class IFileSystem {
     virtual bool CreateDirectories(std::string_view dir) = 0;
     // Moves a file or directory; an existing target file is replaced atomically.
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
+    // When a file was last written; empty if it is missing (not logged) or the time cannot be read.
+    virtual std::optional<std::chrono::system_clock::time_point> LastWriteTime(std::string_view path) = 0;
 };
 
 // Files under a folder on disk. Every path is confined with ResolveInside.
@@ -100,6 +103,7 @@ class DiskFileSystem final : public IFileSystem {
     std::vector<std::string> ListDirectory(std::string_view dir) override;
     bool CreateDirectories(std::string_view dir) override;
     bool Rename(std::string_view from, std::string_view to) override;
+    std::optional<std::chrono::system_clock::time_point> LastWriteTime(std::string_view path) override;
 
   private:
     std::optional<std::filesystem::path> Resolve(std::string_view path) const;
@@ -117,6 +121,11 @@ class MemoryFileSystem final : public IFileSystem {
     std::vector<std::string> ListDirectory(std::string_view dir) override;
     bool CreateDirectories(std::string_view dir) override;
     bool Rename(std::string_view from, std::string_view to) override;
+    // The time of the last WriteFileAtomic (a rename keeps it).
+    std::optional<std::chrono::system_clock::time_point> LastWriteTime(std::string_view path) override;
+    // Sets a file's last-write time, as a test that needs old files would. False if there is no
+    // such file.
+    bool SetLastWriteTime(std::string_view path, std::chrono::system_clock::time_point time);
 
     // The next `count` calls of WriteFileAtomic fail as a full disk would: they log, return false
     // and leave any old content in place. 0 cancels pending failures.
@@ -127,8 +136,9 @@ class MemoryFileSystem final : public IFileSystem {
     bool HasChildrenLocked(const std::string& dir) const;
 
     mutable std::mutex mutex_;
-    std::map<std::string, std::string> files_;  // normalised path -> bytes
-    std::set<std::string> dirs_{"."};           // normalised paths of directories, "." is the root
+    std::map<std::string, std::string> files_;                            // normalised path -> bytes
+    std::map<std::string, std::chrono::system_clock::time_point> times_;  // normalised path -> last write
+    std::set<std::string> dirs_{"."};  // normalised paths of directories, "." is the root
     int failWrites_ = 0;
 };
 

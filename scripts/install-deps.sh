@@ -10,10 +10,13 @@ packages=(
   nlohmann-json3-dev
   libpugixml-dev
   libturbojpeg0-dev
+  libspng-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev
   libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  mono-runtime mono-mcs libmono-system-core4.0-cil
+  # The save-format tests check our XML and binary saves against .NET's serializers under mono.
+  mono-mcs mono-runtime libmono-system-core4.0-cil libmono-system-xml4.0-cil libmono-system-runtime-serialization4.0-cil
 )
 
 missing=()

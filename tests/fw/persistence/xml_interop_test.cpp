@@ -1,0 +1,215 @@
+// Our XML save documents against .NET's XmlSerializer (mono): C# classes declared from the same
+// record descriptions read our documents and write them back, and we read what they write, both in
+// our compact form and in the serializer's own indented, byte-order-marked form.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "fw/persistence/file_format_handler.h"
+#include "fw/persistence/options_data.h"
+#include "fw/persistence/save_data.h"
+#include "sample_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Declares C# types for a record and everything it holds, in member order.
+class CSharpDeclarer final : public fw::RecordVisitor {
+  public:
+    void Declare(const fw::RecordRef& record) {
+        if (!declared_.insert(std::string(record.type->name)).second) return;
+        std::string body;
+        std::swap(body, current_);
+        bool valueType = valueType_;
+        valueType_ = record.type->isValueType;
+        record.Visit(*this);
+        std::string members;
+        std::swap(members, current_);
+        current_ = std::move(body);
+        valueType_ = valueType;
+        out_ += std::string("public ") + (record.type->isValueType ? "struct " : "class ") +
+                std::string(record.type->name) + " {\n" + members + "}\n";
+    }
+    std::string Source() const { return out_; }
+
+    void Bool(std::string_view name, bool&) override { Member("bool", name); }
+    void Int(std::string_view name, int&) override { Member("int", name); }
+    void Float(std::string_view name, float&) override { Member("float", name); }
+    void String(std::string_view name, std::string&) override { Member("string", name); }
+    void Enum(std::string_view name, const fw::EnumRef& value) override {
+        std::string type(value.table->typeName);
+        if (declared_.insert(type).second) {
+            out_ += "public enum " + type + " {";
+            for (const auto& e : value.table->entries)
+                out_ += " " + std::string(e.name) + " = " + std::to_string(e.value) + ",";
+            out_ += " }\n";
+        }
+        Member(type, name);
+    }
+    void Record(std::string_view name, const fw::RecordRef& value) override {
+        Declare(value);
+        Member(std::string(value.type->name), name);
+    }
+    void List(std::string_view name, const fw::ListRef& value) override {
+        // A scratch element, so that the element type can be walked even for an empty list.
+        if (value.Size() == 0) value.resize(value.list, 1);
+        Declare(value.At(0));
+        std::string type = "List<" + std::string(value.elementType->name) + ">";
+        current_ += "    public " + type + " " + std::string(name) +
+                    (valueType_ ? "" : " = new " + type + "()") + ";\n";
+    }
+
+  private:
+    void Member(const std::string& type, std::string_view name) {
+        current_ += "    public " + type + " " + std::string(name) + ";\n";
+    }
+    std::set<std::string> declared_;
+    std::string out_, current_;
+    bool valueType_ = false;
+};
+
+const char* kProgram = R"(
+public static class Program {
+    static Type TypeOf(string name) {
+        if (name == "SaveData") return typeof(SaveData);
+        if (name == "OptionsData") return typeof(OptionsData);
+        return typeof(List<SingleLevelData>);
+    }
+    // read TYPE IN OUT: reads our document and writes it back with the serializer.
+    // sample OUT: writes a record made here, the serializer's usual way (indented, with a BOM).
+    public static int Main(string[] args) {
+        if (args[0] == "read") {
+            var serializer = new XmlSerializer(TypeOf(args[1]));
+            object value;
+            using (var input = File.OpenRead(args[2])) value = serializer.Deserialize(input);
+            var settings = new XmlWriterSettings();
+            settings.Encoding = new UTF8Encoding(false);
+            settings.NewLineHandling = NewLineHandling.Entitize;
+            using (var output = XmlWriter.Create(args[3], settings)) serializer.Serialize(output, value);
+            return 0;
+        }
+        var save = new SaveData();
+        save.mainData.currentPlayerID = 7;
+        save.mainData.timeScale = 0.75f;
+        save.mainData.runtimeVariablesData = "1:2|3:text*COLON*";
+        save.mainData.cursorIsOff = true;
+        save.mainData.persistentScriptData = new List<ScriptData>();
+        var script = new ScriptData();
+        script.objectID = 42;
+        script.data = "<tag> & \"quotes\"";
+        save.mainData.persistentScriptData.Add(script);
+        var player = new PlayerData();
+        player.currentScene = 3;
+        player.currentSceneName = "Gr\u00fc\u00dfe \u65e5\u672c";
+        player.playerLocX = -1.5f;
+        player.playerRunSpeed = float.PositiveInfinity;
+        player.tempTeleportPlayerStartMethod = TeleportPlayerStartMethod.EnteredHere;
+        save.playerData.Add(player);
+        using (var output = File.Create(args[1])) new XmlSerializer(typeof(SaveData)).Serialize(output, save);
+        return 0;
+    }
+}
+)";
+
+bool Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class XmlInteropTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Shell("command -v mcs") || !Shell("command -v mono"))
+            GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
+        std::string tmpl = (fs::path(testing::TempDir()) / "fw-xmlinterop-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        CSharpDeclarer declarer;
+        fw::SaveData save;
+        fw::OptionsData options;
+        fw::SingleLevelData level;
+        declarer.Declare(fw::RefOf(save));
+        declarer.Declare(fw::RefOf(options));
+        declarer.Declare(fw::RefOf(level));
+        WriteAll(dir / "Records.cs",
+                 "using System; using System.IO; using System.Text; using System.Xml; "
+                 "using System.Xml.Serialization; using System.Collections.Generic;\n" +
+                     declarer.Source() + kProgram);
+        ASSERT_TRUE(Shell("mcs -r:System.Xml.dll -out:" + (dir / "Records.exe").string() + " " +
+                          (dir / "Records.cs").string()))
+            << "the C# mirror of the records did not compile:\n"
+            << ReadAll(dir / "Records.cs");
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Our text through the serializer and back; what it wrote.
+    std::string ThroughSerializer(const std::string& type, const std::string& ours) {
+        WriteAll(dir / "ours.xml", ours);
+        EXPECT_TRUE(Shell("mono " + (dir / "Records.exe").string() + " read " + type + " " +
+                          (dir / "ours.xml").string() + " " + (dir / "theirs.xml").string()))
+            << "XmlSerializer refused our document:\n"
+            << ours;
+        return ReadAll(dir / "theirs.xml");
+    }
+
+    fs::path dir;
+    fw::FileFormatHandler_Xml xml;
+};
+
+TEST_F(XmlInteropTest, TheSerializerReadsOurDocumentsAndWeReadItsOwn) {
+    fw::SaveData save = fwtest::SampleSaveData();
+    EXPECT_EQ(xml.DeserializeObject<fw::SaveData>(ThroughSerializer("SaveData", xml.SerializeObject(save))),
+              save);
+
+    fw::OptionsData options = fwtest::SampleOptions();
+    EXPECT_EQ(xml.DeserializeObject<fw::OptionsData>(
+                  ThroughSerializer("OptionsData", xml.SerializeObject(options))),
+              options);
+
+    std::vector<fw::SingleLevelData> levels = fwtest::SampleLevels();
+    EXPECT_EQ(xml.DeserializeAllRoomData(ThroughSerializer("Levels", xml.SerializeAllRoomData(levels))),
+              levels);
+    EXPECT_EQ(xml.DeserializeAllRoomData(ThroughSerializer("Levels", xml.SerializeAllRoomData({}))),
+              std::vector<fw::SingleLevelData>{});
+}
+
+TEST_F(XmlInteropTest, WeReadTheSerializersIndentedDocument) {
+    ASSERT_TRUE(Shell("mono " + (dir / "Records.exe").string() + " sample " + (dir / "sample.xml").string()));
+    std::string text = ReadAll(dir / "sample.xml");
+    auto save = xml.DeserializeObject<fw::SaveData>(text);
+    ASSERT_TRUE(save) << text;
+    EXPECT_EQ(save->mainData.currentPlayerID, 7);
+    EXPECT_FLOAT_EQ(save->mainData.timeScale, 0.75f);
+    EXPECT_EQ(save->mainData.runtimeVariablesData, "1:2|3:text*COLON*");
+    EXPECT_TRUE(save->mainData.cursorIsOff);
+    ASSERT_EQ(save->mainData.persistentScriptData.size(), 1u);
+    EXPECT_EQ(save->mainData.persistentScriptData[0], (fw::ScriptData{42, "<tag> & \"quotes\""}));
+    ASSERT_EQ(save->playerData.size(), 1u);
+    const fw::PlayerData& p = save->playerData[0];
+    EXPECT_EQ(p.currentScene, 3);
+    EXPECT_EQ(p.currentSceneName, "Grüße 日本");
+    EXPECT_EQ(p.playerLocX, -1.5f);
+    EXPECT_EQ(p.playerRunSpeed, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p.tempTeleportPlayerStartMethod, fw::TeleportPlayerStartMethod::EnteredHere);
+    EXPECT_EQ(p.previousScene, 0);  // the C# record's own default, as written
+}
+
+}  // namespace
