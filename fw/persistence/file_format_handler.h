@@ -97,6 +97,23 @@ class FileFormatHandler_Xml final : public iFileFormatHandler {
     bool LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) override;
 };
 
+// The record graph as a .NET binary serialisation stream (record classes in the "FW" namespace),
+// written as Base64 with "=" padding and no line breaks. The level list is one stream (a
+// List<SingleLevelData>). The reader builds only the record types asked for, matched by simple
+// name, and bounds every length, count and depth (see nrbf/reader.h); a member a stream leaves
+// null or lacks keeps its default.
+class FileFormatHandler_Binary final : public iFileFormatHandler {
+  public:
+    std::string GetSaveMethod() const override { return "Binary"; }
+    std::string GetSaveExtension() const override { return ".save"; }
+    std::string SerializeRecord(const RecordRef& dataObject) override;
+    bool DeserializeRecord(std::string_view dataString, const RecordRef& dataObject) override;
+    std::string SerializeAllRoomData(const std::vector<SingleLevelData>& dataObjects) override;
+    std::optional<std::vector<SingleLevelData>> DeserializeAllRoomData(std::string_view dataString) override;
+    // The stream's root must be a record of the requested type (by simple name).
+    bool LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) override;
+};
+
 // True when the text is an XML document: after an optional byte-order mark and white space (and an
 // optional "XML" method name), it opens with "<". Words such as "<?xml" further in (a label typed by
 // the player) do not count.
