@@ -1,51 +1,54 @@
-// Fuzzes the binary save reader with arbitrary bytes, read as a stream and as save text, against
-// record shapes like the save records'. Whatever it accepts must write back and read back equal.
+// Fuzzes the binary save reader through the binary format handler, against the real save records:
+// the input is read as a stream (Base64-wrapped, as a save holds it) of each record type a save
+// holds, and as save text itself. Whatever it accepts must write back and read back to the same
+// text.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "fw/persistence/nrbf/reader.h"
-#include "fw/persistence/nrbf/writer.h"
-#include "tests/fw/persistence/nrbf/test_records.h"
+#include "fw/persistence/file_format_handler.h"
+#include "fw/persistence/nrbf/base64.h"
+#include "fw/persistence/options_data.h"
+#include "fw/persistence/save_data.h"
 
 namespace {
 
-fw::nrbf::ReadLimits FuzzLimits() {
-    fw::nrbf::ReadLimits l;
-    l.maxArrayLength = 1 << 16;
-    l.maxSlots = 1 << 18;
-    l.maxValues = 1 << 18;
-    l.maxTextBytes = 1 << 22;
-    return l;
+template <class T>
+void CheckRecord(fw::FileFormatHandler_Binary& binary, const std::optional<T>& read) {
+    if (!read) return;
+    std::string once = binary.SerializeObject(*read);
+    std::optional<T> back = binary.template DeserializeObject<T>(once);
+    if (!back || binary.SerializeObject(*back) != once) __builtin_trap();
 }
 
-void Check(const fw::nrbf::TypeRef& root, std::string_view bytes, bool text) {
-    static const fw::nrbf::ReadLimits limits = FuzzLimits();
-    const fw::nrbf::Schema& schema = nrbf_test::TestSchema();
-    fw::nrbf::Result<fw::nrbf::Value> r = text ? fw::nrbf::ReadText(schema, root, bytes, limits)
-                                               : fw::nrbf::ReadStream(schema, root, bytes, limits);
-    if (!r.Ok()) {
-        if (r.error.empty()) __builtin_trap();
-        return;
-    }
-    fw::nrbf::Result<std::string> again = fw::nrbf::WriteStream(schema, root, r.value);
-    if (!again.Ok()) __builtin_trap();
-    fw::nrbf::Result<fw::nrbf::Value> back = fw::nrbf::ReadStream(schema, root, again.value);
-    if (!back.Ok()) __builtin_trap();
-    // Null value-type members are written as zero, so compare the second reading with a third.
-    fw::nrbf::Result<fw::nrbf::Value> third =
-        fw::nrbf::ReadStream(schema, root, fw::nrbf::WriteStream(schema, root, back.value).value);
-    if (!third.Ok() || !fw::nrbf::Equal(back.value, third.value)) __builtin_trap();
+template <class T>
+void Check(fw::FileFormatHandler_Binary& binary, std::string_view text) {
+    CheckRecord(binary, binary.DeserializeObject<T>(text));
+}
+
+void CheckLevels(fw::FileFormatHandler_Binary& binary, std::string_view text) {
+    auto read = binary.DeserializeAllRoomData(text);
+    if (!read) return;
+    std::string once = binary.SerializeAllRoomData(*read);
+    auto back = binary.DeserializeAllRoomData(once);
+    if (!back || binary.SerializeAllRoomData(*back) != once) __builtin_trap();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using fw::nrbf::TypeRef;
-    static const TypeRef roots[] = {TypeRef::Class("SaveData"), TypeRef::ListOf(TypeRef::Class("LevelData")),
-                                    TypeRef::Class("Everything"), TypeRef::ArrayOf(TypeRef::String())};
+    fw::FileFormatHandler_Binary binary;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const TypeRef& root : roots) Check(root, bytes, false);
-    Check(roots[0], bytes, true);
+    std::string text = fw::nrbf::EncodeBase64(bytes);
+    Check<fw::SaveData>(binary, text);
+    Check<fw::OptionsData>(binary, text);
+    CheckLevels(binary, text);
+    CheckRecord(binary, binary.LoadScriptData<fw::TransformData>(text));
+    CheckRecord(binary, binary.LoadScriptData<fw::ScriptData>(text));
+    // The input as save text: Base64 with white space, padding and stray characters.
+    Check<fw::SaveData>(binary, bytes);
+    CheckLevels(binary, bytes);
     return 0;
 }
