@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "fw/core/fw_debug.h"
@@ -30,7 +31,8 @@ class SchemaBuilder final : public RecordVisitor {
 
     void Declare(const RecordType& type, bool asRoot) {
         std::string name(type.name);
-        if (schema_.Find(name)) return;
+        // A record that holds a list of its own type is declared once, when its walk ends.
+        if (schema_.Find(name) || !walking_.insert(name).second) return;
         std::vector<nrbf::MemberSchema> members;
         std::swap(members, members_);
         type.visitDefault(*this);
@@ -66,6 +68,7 @@ class SchemaBuilder final : public RecordVisitor {
 
     nrbf::Schema& schema_;
     std::vector<nrbf::MemberSchema> members_;
+    std::set<std::string, std::less<>> walking_;
 };
 
 // The schema for streams whose root is one record type (or a list of it), built once per type.

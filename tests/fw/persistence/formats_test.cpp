@@ -265,6 +265,24 @@ TEST(BinaryFormat, MissingNullAndUnknownMembersKeepTheirDefaults) {
     EXPECT_EQ(*read, expected);
 }
 
+// A record holding a list of its own type.
+struct TreeNode {
+    static constexpr std::string_view kRecordName = "TreeNode";
+    int id = 0;
+    std::vector<TreeNode> children;
+    void VisitFields(fw::RecordVisitor& v) {
+        v.Field("id", id);
+        v.Field("children", children);
+    }
+    bool operator==(const TreeNode&) const = default;
+};
+
+TEST(BinaryFormat, ARecordMayHoldItsOwnType) {
+    FileFormatHandler_Binary binary;
+    TreeNode tree{1, {{2, {}}, {3, {{4, {}}}}}};
+    EXPECT_EQ(binary.DeserializeObject<TreeNode>(binary.SerializeObject(tree)), tree);
+}
+
 TEST(BinaryFormat, ScriptDataMustBeOfTheRequestedType) {
     FileFormatHandler_Binary binary;
     fw::TransformData t;
