@@ -1,5 +1,5 @@
-// iFileFormatHandler: how a saved record becomes text and back. The JSON and XML formats live here;
-// every format walks the records' one member description (record_fields.h).
+// iFileFormatHandler: how a saved record becomes text and back. The JSON, XML and binary formats
+// live here; every format walks the records' one member description (record_fields.h).
 //
 // Contract:
 // - Serialising never fails: any record gives a text (possibly empty only for an empty room list).
