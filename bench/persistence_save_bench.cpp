@@ -1,4 +1,4 @@
-// Encoding and decoding a large save in the JSON and XML formats: a main record with 1,000 global
+// Encoding and decoding a large save in the JSON, XML and binary formats: a main record with 1,000 global
 // variables and 200 inventory slots, and 50 level records with 50 remembered objects each (a
 // component record and a transform record per object). Reports the time per save and the size of
 // the whole save text.
@@ -102,5 +102,11 @@ BENCHMARK(BM_EncodeSave<fw::FileFormatHandler_Json>)->Name("EncodeSave/Json")->U
 BENCHMARK(BM_DecodeSave<fw::FileFormatHandler_Json>)->Name("DecodeSave/Json")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeSave<fw::FileFormatHandler_Xml>)->Name("EncodeSave/XML")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSave<fw::FileFormatHandler_Xml>)->Name("DecodeSave/XML")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSave<fw::FileFormatHandler_Binary>)
+    ->Name("EncodeSave/Binary")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSave<fw::FileFormatHandler_Binary>)
+    ->Name("DecodeSave/Binary")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

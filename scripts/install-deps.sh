@@ -15,8 +15,8 @@ packages=(
   libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # The save-format tests check our XML against .NET's XmlSerializer under mono.
-  mono-mcs mono-runtime libmono-system-xml4.0-cil libmono-system-runtime-serialization4.0-cil
+  # The save-format tests check our XML and binary saves against .NET's serializers under mono.
+  mono-mcs mono-runtime libmono-system-core4.0-cil libmono-system-xml4.0-cil libmono-system-runtime-serialization4.0-cil
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// iFileFormatHandler: how a saved record becomes text and back. The JSON and XML formats live here;
-// every format walks the records' one member description (record_fields.h).
+// iFileFormatHandler: how a saved record becomes text and back. The JSON, XML and binary formats
+// live here; every format walks the records' one member description (record_fields.h).
 //
 // Contract:
 // - Serialising never fails: any record gives a text (possibly empty only for an empty room list).
@@ -94,6 +94,23 @@ class FileFormatHandler_Xml final : public iFileFormatHandler {
     bool DeserializeRecord(std::string_view dataString, const RecordRef& dataObject) override;
     std::string SerializeAllRoomData(const std::vector<SingleLevelData>& dataObjects) override;
     std::optional<std::vector<SingleLevelData>> DeserializeAllRoomData(std::string_view dataString) override;
+    bool LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) override;
+};
+
+// The record graph as a .NET binary serialisation stream (record classes in the "FW" namespace),
+// written as Base64 with "=" padding and no line breaks. The level list is one stream (a
+// List<SingleLevelData>). The reader builds only the record types asked for, matched by simple
+// name, and bounds every length, count and depth (see nrbf/reader.h); a member a stream leaves
+// null or lacks keeps its default.
+class FileFormatHandler_Binary final : public iFileFormatHandler {
+  public:
+    std::string GetSaveMethod() const override { return "Binary"; }
+    std::string GetSaveExtension() const override { return ".save"; }
+    std::string SerializeRecord(const RecordRef& dataObject) override;
+    bool DeserializeRecord(std::string_view dataString, const RecordRef& dataObject) override;
+    std::string SerializeAllRoomData(const std::vector<SingleLevelData>& dataObjects) override;
+    std::optional<std::vector<SingleLevelData>> DeserializeAllRoomData(std::string_view dataString) override;
+    // The stream's root must be a record of the requested type (by simple name).
     bool LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) override;
 };
 

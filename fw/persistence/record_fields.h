@@ -43,6 +43,9 @@ struct RecordType {
     bool isValueType = false;  // a value type (struct) rather than a reference type (class)
     std::span<const std::string_view> identifyingFields;
     void (*visit)(void* record, RecordVisitor& visitor) = nullptr;
+    // Walks a default-constructed record of this type: lets a format learn a type's members (those
+    // of list elements too) without an instance to hand.
+    void (*visitDefault)(RecordVisitor& visitor) = nullptr;
 };
 
 // A record of some type, by address.
@@ -107,7 +110,11 @@ constexpr bool ValueTypeOf() {
 template <SavedRecord T>
 const RecordType& RecordTypeOf() {
     static const RecordType type{T::kRecordName, detail::ValueTypeOf<T>(), detail::IdentifyingFieldsOf<T>(),
-                                 [](void* p, RecordVisitor& v) { static_cast<T*>(p)->VisitFields(v); }};
+                                 [](void* p, RecordVisitor& v) { static_cast<T*>(p)->VisitFields(v); },
+                                 [](RecordVisitor& v) {
+                                     T record{};
+                                     record.VisitFields(v);
+                                 }};
     return type;
 }
 

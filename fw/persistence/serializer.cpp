@@ -25,6 +25,7 @@ bool IsBlank(std::string_view text) {
 std::unique_ptr<iFileFormatHandler> MakeFileFormatHandler(std::string_view saveMethod) {
     if (saveMethod == "Json") return std::make_unique<FileFormatHandler_Json>();
     if (saveMethod == "XML") return std::make_unique<FileFormatHandler_Xml>();
+    if (saveMethod == "Binary") return std::make_unique<FileFormatHandler_Binary>();
     return nullptr;
 }
 

@@ -75,6 +75,22 @@ TEST_F(FwtoolSaveTest, InspectAndConvertASave) {
     EXPECT_EQ(xmlView["format"], "XML");
     EXPECT_EQ(xmlView["saveData"], view["saveData"]);
     EXPECT_EQ(xmlView["levels"], view["levels"]);
+
+    // To binary and back to JSON: the same records.
+    std::string binary = (dir / "Moorglass_2_1.save").string();
+    convert = Run("save convert " + out + " --to binary " + binary);
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    EXPECT_NE(convert.output.find("(Binary, "), std::string::npos) << convert.output;
+    again = Run("save inspect " + binary);
+    ASSERT_EQ(again.status, 0) << again.output;
+    auto binaryView = nlohmann::json::parse(again.output);
+    EXPECT_EQ(binaryView["format"], "Binary");
+    EXPECT_EQ(binaryView["slot"]["extensionMatchesFormat"], true);
+    EXPECT_EQ(binaryView["saveData"], view["saveData"]);
+    EXPECT_EQ(binaryView["levels"], view["levels"]);
+    std::string json = (dir / "back.savj").string();
+    ASSERT_EQ(Run("save convert " + binary + " --to json " + json).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(Run("save inspect " + json).output)["levels"], view["levels"]);
 }
 
 TEST_F(FwtoolSaveTest, RefusalsExitNonZeroWithTheReason) {

@@ -1,6 +1,6 @@
-// The JSON and XML save formats: one suite over both, so they keep the same contract. Records come
-// back exactly, damaged texts give no record and never crash, and the save text's joins cannot
-// disturb any value.
+// The JSON, XML and binary save formats: one suite over all three, so they keep the same contract. Records
+// come back exactly, damaged texts give no record and never crash, and the save text's joins cannot disturb
+// any value.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,11 +10,14 @@
 #include <string>
 
 #include "fw/persistence/file_format_handler.h"
+#include "fw/persistence/nrbf/base64.h"
+#include "fw/persistence/nrbf/writer.h"
 #include "fw/persistence/serializer.h"
 #include "sample_records.h"
 
 namespace {
 
+using fw::FileFormatHandler_Binary;
 using fw::FileFormatHandler_Json;
 using fw::FileFormatHandler_Xml;
 using fw::iFileFormatHandler;
@@ -24,8 +27,14 @@ class FormatTest : public ::testing::Test {
   protected:
     T format;
 };
-using Formats = ::testing::Types<FileFormatHandler_Json, FileFormatHandler_Xml>;
+using Formats = ::testing::Types<FileFormatHandler_Json, FileFormatHandler_Xml, FileFormatHandler_Binary>;
 TYPED_TEST_SUITE(FormatTest, Formats);
+
+// The cases below are written out as text, so they are for the text formats.
+template <class T>
+class TextFormatTest : public FormatTest<T> {};
+using TextFormats = ::testing::Types<FileFormatHandler_Json, FileFormatHandler_Xml>;
+TYPED_TEST_SUITE(TextFormatTest, TextFormats);
 
 TYPED_TEST(FormatTest, RecordsComeBackExactly) {
     fw::SaveData save = fwtest::SampleSaveData();
@@ -119,7 +128,7 @@ TYPED_TEST(FormatTest, TextThatIsNotARecordGivesNone) {
         this->format.template DeserializeObject<fw::SaveData>(std::string(fw::kMaxSaveTextBytes + 1, ' ')));
 }
 
-TYPED_TEST(FormatTest, MissingMembersKeepTheirDefaults) {
+TYPED_TEST(TextFormatTest, MissingMembersKeepTheirDefaults) {
     // A text with one known member and one unknown one (a later or earlier version of the record).
     std::string minimal =
         this->format.GetSaveMethod() == "Json"
@@ -135,7 +144,7 @@ TYPED_TEST(FormatTest, MissingMembersKeepTheirDefaults) {
     EXPECT_EQ(read->activeDocumentID, -1);
 }
 
-TYPED_TEST(FormatTest, NumbersAreReadLeniently) {
+TYPED_TEST(TextFormatTest, NumbersAreReadLeniently) {
     // Values of the wrong form keep the default; none crashes the reader.
     std::string text =
         this->format.GetSaveMethod() == "Json"
@@ -212,6 +221,82 @@ TEST(XmlFormat, RefusesDocumentTypesAndEntities) {
     auto read = xml.DeserializeObject<fw::ScriptData>("<ScriptData><data>&xxe;</data></ScriptData>");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->data, "&xxe;");
+}
+
+TEST(BinaryFormat, IsBase64OfAStreamOfTheFrameworksClasses) {
+    FileFormatHandler_Binary binary;
+    fw::TransformData t;
+    t.bringBack = true;
+    std::string text = binary.SerializeObject(t);
+    EXPECT_EQ(text.find_first_of("\r\n |"), std::string::npos);
+    EXPECT_EQ(text.size() % 4, 0u);
+    auto bytes = fw::nrbf::DecodeBase64(text);
+    ASSERT_TRUE(bytes.Ok()) << bytes.error;
+    EXPECT_TRUE(bytes.value.starts_with(std::string("\0\x01\0\0\0\xFF\xFF\xFF\xFF", 9)));
+    EXPECT_NE(bytes.value.find("FW.TransformData"), std::string::npos);
+    EXPECT_NE(bytes.value.find("FW.Hand"), std::string::npos);
+    // The level list is one stream, even when empty.
+    std::string none = binary.SerializeAllRoomData({});
+    EXPECT_FALSE(none.empty());
+    EXPECT_EQ(binary.DeserializeAllRoomData(none), std::vector<fw::SingleLevelData>{});
+    std::string two = binary.SerializeAllRoomData(std::vector<fw::SingleLevelData>(2));
+    EXPECT_NE(fw::nrbf::DecodeBase64(two).value.find("System.Collections.Generic.List`1[[FW.SingleLevelData"),
+              std::string::npos);
+}
+
+TEST(BinaryFormat, MissingNullAndUnknownMembersKeepTheirDefaults) {
+    // Another program's PlayerData: one known member, one left null, one we do not have.
+    fw::nrbf::Schema theirs;
+    const fw::nrbf::ClassSchema& type =
+        theirs.AddClass("PlayerData", {{"playerID", fw::nrbf::TypeRef::Int()},
+                                       {"currentSceneName", fw::nrbf::TypeRef::String()},
+                                       {"unknownMember", fw::nrbf::TypeRef::String()}});
+    fw::nrbf::Object object = fw::nrbf::MakeObject(type);
+    object.members[0] = std::int32_t{4};
+    object.members[2] = "later version";
+    auto text = fw::nrbf::WriteText(theirs, fw::nrbf::TypeRef::Class("PlayerData"), object,
+                                    fw::nrbf::TypeNames{"Other.Game", "OtherGame"});
+    ASSERT_TRUE(text.Ok()) << text.error;
+    FileFormatHandler_Binary binary;
+    auto read = binary.DeserializeObject<fw::PlayerData>(text.value);
+    ASSERT_TRUE(read);
+    fw::PlayerData expected;
+    expected.playerID = 4;
+    EXPECT_EQ(*read, expected);
+}
+
+// A record holding a list of its own type.
+struct TreeNode {
+    static constexpr std::string_view kRecordName = "TreeNode";
+    int id = 0;
+    std::vector<TreeNode> children;
+    void VisitFields(fw::RecordVisitor& v) {
+        v.Field("id", id);
+        v.Field("children", children);
+    }
+    bool operator==(const TreeNode&) const = default;
+};
+
+TEST(BinaryFormat, ARecordMayHoldItsOwnType) {
+    FileFormatHandler_Binary binary;
+    TreeNode tree{1, {{2, {}}, {3, {{4, {}}}}}};
+    EXPECT_EQ(binary.DeserializeObject<TreeNode>(binary.SerializeObject(tree)), tree);
+}
+
+TEST(BinaryFormat, ScriptDataMustBeOfTheRequestedType) {
+    FileFormatHandler_Binary binary;
+    fw::TransformData t;
+    t.objectID = 9;
+    t.heldHand = fw::Hand::Right;
+    std::string text = binary.SerializeObject(t);
+    EXPECT_EQ(binary.LoadScriptData<fw::TransformData>(text), t);
+    EXPECT_FALSE(binary.LoadScriptData<fw::ScriptData>(text));
+    EXPECT_FALSE(binary.LoadScriptData<fw::TransformData>(binary.SerializeObject(fw::ScriptData{9, "x"})));
+    auto viaSerializer = fw::Serializer::LoadScriptData<fw::TransformData>(
+        fw::Serializer::SerializeObject(t, true, binary), binary);
+    EXPECT_EQ(viaSerializer, t);
+    EXPECT_TRUE(fw::MakeFileFormatHandler("Binary"));
+    EXPECT_EQ(fw::MakeFileFormatHandler("Binary")->GetSaveExtension(), ".save");
 }
 
 TEST(Serializer, MethodNamesAndFormatDetection) {

@@ -59,10 +59,27 @@ TEST(Inspection, ReadsSavesAndOptionsAndConvertsThemExactly) {
     EXPECT_EQ(fromXml->levels, levels);
     EXPECT_EQ(fw::ConvertSaveText(*fromXml, "Json", error), saveText);
 
+    // Json -> Binary -> Json likewise.
+    auto asBinary = fw::ConvertSaveText(*inspected, "Binary", error);
+    ASSERT_TRUE(asBinary) << error;
+    EXPECT_TRUE(asBinary->starts_with("Binary"));
+    auto fromBinary = fw::InspectSaveText(*asBinary, error);
+    ASSERT_TRUE(fromBinary) << error;
+    EXPECT_EQ(fromBinary->format, "Binary");
+    EXPECT_EQ(fromBinary->saveData, save);
+    EXPECT_EQ(fromBinary->levels, levels);
+    EXPECT_EQ(fw::ConvertSaveText(*fromBinary, "Json", error), saveText);
+
     auto options = fw::InspectSaveText(optionsText, error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->isOptions);
     EXPECT_EQ(options->optionsData, fwtest::SampleOptions());
+    auto optionsBinary = fw::ConvertSaveText(*options, "Binary", error);
+    ASSERT_TRUE(optionsBinary) << error;
+    auto optionsBack = fw::InspectSaveText(*optionsBinary, error);
+    ASSERT_TRUE(optionsBack) << error;
+    EXPECT_TRUE(optionsBack->isOptions);
+    EXPECT_EQ(optionsBack->optionsData, fwtest::SampleOptions());
 
     auto view = nlohmann::json::parse(fw::InspectionToJson(
         *inspected, fw::ParseSlotFileName("Moorglass_0_1.savj"), "Moorglass_0_1.savj", saveText.size()));
@@ -81,7 +98,9 @@ TEST(Inspection, RefusesWhatTheReadersRefuse) {
         {"Json{\"mainData\":", "neither a readable Json save nor options text"},
         {"Json{\"mainData\":{}}||{broken", "its level records are not readable Json"},
         {"<!DOCTYPE x><SaveData/>", "neither a readable XML save"},
-        {"AAEAAAD/////AQAAAAAAAAAMAgAAAA==", "the Binary save format is not available"},
+        // A stream header and a library, then nothing.
+        {"AAEAAAD/////AQAAAAAAAAAMAgAAAA==", "neither a readable Binary save nor options text"},
+        {"Binary!!not base64", "neither a readable Binary save nor options text"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

@@ -1,0 +1,274 @@
+// Our binary save texts against .NET's BinaryFormatter (mono): [Serializable] C# types declared
+// from the same record descriptions (in the framework's namespace and assembly name) read every
+// record type we write, and we read what the formatter writes back, with and without member type
+// information, and what it builds itself.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "fw/persistence/file_format_handler.h"
+#include "fw/persistence/options_data.h"
+#include "fw/persistence/save_data.h"
+#include "sample_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Declares [Serializable] C# types for a record and everything it holds, in member order: classes
+// for reference-type records, structs for value types.
+class CSharpDeclarer final : public fw::RecordVisitor {
+  public:
+    void Declare(const fw::RecordType& type) {
+        if (!declared_.insert(std::string(type.name)).second) return;
+        std::string body;
+        std::swap(body, current_);
+        bool valueType = valueType_;
+        valueType_ = type.isValueType;
+        type.visitDefault(*this);
+        std::string members;
+        std::swap(members, current_);
+        current_ = std::move(body);
+        valueType_ = valueType;
+        out_ += std::string("[Serializable] public ") + (type.isValueType ? "struct " : "class ") +
+                std::string(type.name) + " {\n" + members + "}\n";
+    }
+    std::string Source() const { return out_; }
+
+    void Bool(std::string_view name, bool&) override { Member("bool", name); }
+    void Int(std::string_view name, int&) override { Member("int", name); }
+    void Float(std::string_view name, float&) override { Member("float", name); }
+    void String(std::string_view name, std::string&) override { Member("string", name); }
+    void Enum(std::string_view name, const fw::EnumRef& value) override {
+        std::string type(value.table->typeName);
+        if (declared_.insert(type).second) {
+            out_ += "public enum " + type + " {";
+            for (const auto& e : value.table->entries)
+                out_ += " " + std::string(e.name) + " = " + std::to_string(e.value) + ",";
+            out_ += " }\n";
+        }
+        Member(type, name);
+    }
+    void Record(std::string_view name, const fw::RecordRef& value) override {
+        Declare(*value.type);
+        Member(std::string(value.type->name), name,
+               value.type->isValueType || valueType_ ? "" : " = new " + std::string(value.type->name) + "()");
+    }
+    void List(std::string_view name, const fw::ListRef& value) override {
+        Declare(*value.elementType);
+        std::string type = "List<" + std::string(value.elementType->name) + ">";
+        Member(type, name, valueType_ ? "" : " = new " + type + "()");
+    }
+
+  private:
+    void Member(const std::string& type, std::string_view name, const std::string& init = "") {
+        current_ += "    public " + type + " " + std::string(name) + init + ";\n";
+    }
+    std::set<std::string> declared_;
+    std::string out_, current_;
+    bool valueType_ = false;
+};
+
+const char* kProgram = R"(
+public static class Program {
+    static void Write(object value, string path, FormatterTypeStyle style) {
+        var formatter = new BinaryFormatter();
+        formatter.TypeFormat = style;
+        using (var stream = new MemoryStream()) {
+            formatter.Serialize(stream, value);
+            File.WriteAllText(path, Convert.ToBase64String(stream.ToArray()));
+        }
+    }
+    // read IN TYPED UNTYPED: reads our text and writes it back, with and without member types.
+    // sample SAVE LEVELS: writes records made here.
+    public static int Main(string[] args) {
+        try {
+            if (args[0] == "read") {
+                object value;
+                using (var input = new MemoryStream(Convert.FromBase64String(File.ReadAllText(args[1]))))
+                    value = new BinaryFormatter().Deserialize(input);
+                Write(value, args[2], FormatterTypeStyle.TypesAlways);
+                Write(value, args[3], FormatterTypeStyle.TypesWhenNeeded);
+                return 0;
+            }
+            var save = new SaveData();
+            save.mainData.currentPlayerID = 7;
+            save.mainData.timeScale = 0.75f;
+            save.mainData.runtimeVariablesData = "1:2|3:text*COLON*";
+            save.mainData.cursorIsOff = true;
+            save.mainData.persistentScriptData = new List<ScriptData>();
+            var script = new ScriptData();
+            script.objectID = 42;
+            script.data = "<tag> & \"quotes\"";
+            save.mainData.persistentScriptData.Add(script);
+            var player = new PlayerData();
+            player.currentScene = 3;
+            player.currentSceneName = "Gr\u00fc\u00dfe \u65e5\u672c";
+            player.playerLocX = -1.5f;
+            player.playerRunSpeed = float.PositiveInfinity;
+            player.tempTeleportPlayerStartMethod = TeleportPlayerStartMethod.EnteredHere;
+            save.playerData.Add(player);
+            Write(save, args[1], FormatterTypeStyle.TypesAlways);
+
+            var levels = new List<SingleLevelData>();
+            var level = new SingleLevelData();
+            level.sceneNumber = 5;
+            level.sceneName = "Quay";
+            var transform = new TransformData();
+            transform.objectID = 11;
+            transform.LocY = 2.5f;
+            transform.bringBack = true;
+            transform.heldHand = Hand.Right;
+            level.allTransformData.Add(transform);
+            level.allScriptData.Add(script);
+            levels.Add(level);
+            levels.Add(new SingleLevelData());
+            Write(levels, args[2], FormatterTypeStyle.TypesAlways);
+            return 0;
+        } catch (Exception e) {
+            Console.Error.WriteLine(e.ToString());
+            return 1;
+        }
+    }
+}
+)";
+
+bool Shell(const std::string& command, const std::string& log) {
+    return std::system((command + " >" + log + " 2>&1").c_str()) == 0;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class BinaryInteropTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
+        std::string tmpl = (fs::path(testing::TempDir()) / "fw-binaryinterop-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        CSharpDeclarer declarer;
+        declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
+        declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
+        declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());
+        WriteAll(dir / "Records.cs",
+                 "using System; using System.IO; using System.Collections.Generic; "
+                 "using System.Runtime.Serialization.Formatters; "
+                 "using System.Runtime.Serialization.Formatters.Binary;\nnamespace FW {\n" +
+                     declarer.Source() + kProgram + "}\n");
+        // The assembly name is the one our streams name, so the formatter finds the types.
+        ASSERT_TRUE(
+            Shell("mcs -out:" + (dir / "Fablewick.exe").string() + " " + (dir / "Records.cs").string(),
+                  (dir / "mcs.log").string()))
+            << ReadAll(dir / "mcs.log") << "\nthe C# mirror of the records did not compile:\n"
+            << ReadAll(dir / "Records.cs");
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs the mirror program; "" or what it printed on failure.
+    std::string Mono(const std::string& args) {
+        if (Shell("mono " + (dir / "Fablewick.exe").string() + " " + args, (dir / "mono.log").string()))
+            return "";
+        return "mono failed: " + ReadAll(dir / "mono.log");
+    }
+
+    // Our text through the formatter; what it wrote back with and without member types.
+    std::pair<std::string, std::string> ThroughFormatter(const std::string& ours) {
+        WriteAll(dir / "ours.txt", ours);
+        EXPECT_EQ(Mono("read " + (dir / "ours.txt").string() + " " + (dir / "typed.txt").string() + " " +
+                       (dir / "untyped.txt").string()),
+                  "");
+        return {ReadAll(dir / "typed.txt"), ReadAll(dir / "untyped.txt")};
+    }
+
+    template <class T>
+    void RoundTrip(const T& record) {
+        SCOPED_TRACE(std::string(T::kRecordName));
+        auto [typed, untyped] = ThroughFormatter(binary.SerializeObject(record));
+        EXPECT_EQ(binary.DeserializeObject<T>(typed), record);
+        EXPECT_EQ(binary.DeserializeObject<T>(untyped), record);
+    }
+
+    fs::path dir;
+    fw::FileFormatHandler_Binary binary;
+};
+
+TEST_F(BinaryInteropTest, TheFormatterReadsEveryRecordWeWriteAndWeReadWhatItWrites) {
+    fw::SaveData save = fwtest::SampleSaveData();
+    RoundTrip(save);
+    RoundTrip(save.mainData);
+    RoundTrip(save.playerData.at(0));
+    RoundTrip(save.mainData.persistentScriptData.at(0));
+    RoundTrip(fwtest::SampleOptions());
+    std::vector<fw::SingleLevelData> levels = fwtest::SampleLevels();
+    RoundTrip(levels.at(0));
+    bool sawTransform = false;
+    for (const fw::SingleLevelData& level : levels) {
+        if (level.allTransformData.empty()) continue;
+        RoundTrip(level.allTransformData.front());
+        sawTransform = true;
+    }
+    EXPECT_TRUE(sawTransform) << "the sample levels hold no transform record";
+
+    for (const auto& list : {levels, std::vector<fw::SingleLevelData>{}}) {
+        auto [typed, untyped] = ThroughFormatter(binary.SerializeAllRoomData(list));
+        EXPECT_EQ(binary.DeserializeAllRoomData(typed), list);
+        EXPECT_EQ(binary.DeserializeAllRoomData(untyped), list);
+    }
+}
+
+TEST_F(BinaryInteropTest, WeReadRecordsTheFormatterBuildsItself) {
+    ASSERT_EQ(Mono("sample " + (dir / "save.txt").string() + " " + (dir / "levels.txt").string()), "");
+    auto save = binary.DeserializeObject<fw::SaveData>(ReadAll(dir / "save.txt"));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->mainData.currentPlayerID, 7);
+    EXPECT_FLOAT_EQ(save->mainData.timeScale, 0.75f);
+    EXPECT_EQ(save->mainData.runtimeVariablesData, "1:2|3:text*COLON*");
+    EXPECT_TRUE(save->mainData.cursorIsOff);
+    ASSERT_EQ(save->mainData.persistentScriptData.size(), 1u);
+    EXPECT_EQ(save->mainData.persistentScriptData[0], (fw::ScriptData{42, "<tag> & \"quotes\""}));
+    ASSERT_EQ(save->playerData.size(), 1u);
+    const fw::PlayerData& p = save->playerData[0];
+    EXPECT_EQ(p.currentScene, 3);
+    EXPECT_EQ(p.currentSceneName, "Grüße 日本");
+    EXPECT_EQ(p.playerLocX, -1.5f);
+    EXPECT_EQ(p.playerRunSpeed, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p.tempTeleportPlayerStartMethod, fw::TeleportPlayerStartMethod::EnteredHere);
+    // A string the C# record never set is null in the stream: ours keeps its default.
+    EXPECT_EQ(p.inventoryData, fw::PlayerData().inventoryData);
+
+    auto levels = binary.DeserializeAllRoomData(ReadAll(dir / "levels.txt"));
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->size(), 2u);
+    const fw::SingleLevelData& level = (*levels)[0];
+    EXPECT_EQ(level.sceneNumber, 5);
+    EXPECT_EQ(level.sceneName, "Quay");
+    ASSERT_EQ(level.allTransformData.size(), 1u);
+    fw::TransformData transform;
+    transform.objectID = 11;
+    transform.LocY = 2.5f;
+    transform.bringBack = true;
+    transform.heldHand = fw::Hand::Right;
+    transform.parentPlayerID = 0;  // the C# record's own default, as written
+    EXPECT_EQ(level.allTransformData[0], transform);
+    EXPECT_EQ(level.allScriptData, (std::vector<fw::ScriptData>{{42, "<tag> & \"quotes\""}}));
+    EXPECT_EQ((*levels)[1], fw::SingleLevelData{});
+}
+
+}  // namespace
