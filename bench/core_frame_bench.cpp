@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
@@ -17,6 +18,7 @@
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/variables/variables_manager.h"
 
 namespace {
 
@@ -26,6 +28,19 @@ template <class T>
 fw::ComponentRef<T> Ref(Stub* s) {
     return fw::ComponentRef<T>(reinterpret_cast<T*>(s), s);
 }
+
+// Ten running lists, none of them blocking gameplay, as the scene's action-list register.
+class RunningLists : public engine::Component, public fw::ActionListPort {
+  public:
+    const std::vector<bool>* blocks = nullptr;
+    bool IsGameplayBlocked() const override {
+        bool blocked = false;
+        for (bool b : *blocks) blocked |= b;
+        return blocked;
+    }
+    bool IsGameplayBlockedAndUnfrozen() const override { return IsGameplayBlocked(); }
+    bool RunActionListAsset(const std::shared_ptr<const fw::ActionListAsset>&) override { return false; }
+};
 
 struct Scene {
     fw::StateHandler* handler = nullptr;
@@ -63,13 +78,6 @@ struct Scene {
 
         auto& l = fw::Links();
         auto count = [this] { ++calls; };
-        // Ten running lists, none of them blocking gameplay.
-        l.isGameplayBlocked = [this] {
-            bool blocked = false;
-            for (bool b : runningListBlocks) blocked |= b;
-            return blocked;
-        };
-        l.isGameplayBlockedAndUnfrozen = l.isGameplayBlocked;
         l.arePauseMenusOn = [] { return false; };
         l.inPreInteractionCutscene = [] { return false; };
         l.isInConversation = [](bool) { return false; };
@@ -89,6 +97,7 @@ struct Scene {
         gameEngine->AddComponent<fw::KickStarter>();
         gameEngine->AddComponent<fw::MultiSceneChecker>();
         gameEngine->AddComponent<fw::EventManager>();
+        gameEngine->AddComponent<RunningLists>()->blocks = &runningListBlocks;
         world.EndConstruction();
         handler = fw::KickStarter::stateHandler();
 

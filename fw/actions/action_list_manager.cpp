@@ -8,6 +8,7 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/action_list_asset_manager.h"
+#include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runtime_action_list.h"
 
 namespace fw {
@@ -344,6 +345,10 @@ std::vector<std::string> ActionListManager::DrawStatus() const {
         lines.push_back(e->actionList->name());
     }
     return lines;
+}
+
+bool ActionListManager::RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset) {
+    return AdvGameLists::RunActionListAsset(asset, -1, 0) != nullptr;
 }
 
 }  // namespace fw

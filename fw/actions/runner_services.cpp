@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
@@ -37,13 +38,16 @@ bool GameIsPaused() {
 bool PauseMenusOn() {
     return AskLink(Links().arePauseMenusOn, false);
 }
-// The settings do not carry the comment-logging choice yet; comments are then not logged.
 int CommentLogging() {
-    return 0;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? static_cast<int>(settings->actionCommentLogging) : 0;
 }
 void ListLayers(int& hotspotLayer, int& offLayer) {
-    hotspotLayer = 0;
-    offLayer = 2;
+    const SettingsManager defaults;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings) settings = &defaults;
+    hotspotLayer = settings->hotspotLayer;
+    offLayer = settings->deactivatedLayer;
 }
 bool ReferenceScenesByName() {
     const SettingsManager* settings = KickStarter::settingsManager();
@@ -53,12 +57,15 @@ bool PlayerSwitchingAllowed() {
     const SettingsManager* settings = KickStarter::settingsManager();
     return settings && settings->playerSwitching == PlayerSwitching::Allow;
 }
-std::string RegisteredFullTitle(std::string_view) {
-    return {};
+std::string RegisteredFullTitle(std::string_view className) {
+    const ActionsManager* actions = KickStarter::actionsManager();
+    const ActionType* type = actions ? actions->GetActionType(className) : nullptr;
+    return type ? type->GetFullTitle(false) : std::string();
 }
 std::string DefaultActionClass(bool& found) {
-    found = false;
-    return {};
+    const ActionsManager* actions = KickStarter::actionsManager();
+    found = actions != nullptr;
+    return actions ? actions->defaultClassName : std::string();
 }
 
 namespace {

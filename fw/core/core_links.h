@@ -44,7 +44,6 @@ struct ObjectiveInstanceFacts {
 struct CoreLinks {
     // ---- Scene start-up (KickStarter, MultiSceneChecker) ----
     std::function<ComponentRef<MainCamera>()> findMainCamera;  // first MainCamera in the loaded scenes
-    std::function<ComponentRef<engine::Camera>()> currentEngineCamera;  // the engine's current main camera
     std::function<void(MainCamera*)> mainCameraOnInitGameEngine;
     std::function<void()> playerInputOnInitGameEngine;
     std::function<void()> localVariablesOnInitGameEngine;
@@ -102,13 +101,10 @@ struct CoreLinks {
 
     // ---- Global on-start list ----
     std::function<void()> showEnabledOnStartMenus;
-    std::function<void()> upgradeActiveInputs;   // ActiveInput.Upgrade, then isEnabled = enabledOnStart
-    std::function<bool()> runActionListOnStart;  // true when the settings' list was run
+    std::function<void()> upgradeActiveInputs;  // ActiveInput.Upgrade, then isEnabled = enabledOnStart
 
     // ---- Game state ----
     std::function<bool()> arePauseMenusOn;
-    std::function<bool()> isGameplayBlockedAndUnfrozen;
-    std::function<bool()> isGameplayBlocked;
     std::function<bool(MainCamera*)> mainCameraIsShowingOverlay;
     std::function<bool()> inPreInteractionCutscene;
     std::function<bool(bool alsoPendingOption)> isInConversation;

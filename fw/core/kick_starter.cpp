@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/content/class_registry.h"
@@ -124,8 +125,7 @@ void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
 namespace {
 
 ComponentRef<engine::Camera> CurrentEngineCamera() {
-    const auto& current = Links().currentEngineCamera;
-    return current ? current() : ComponentRef<engine::Camera>();
+    return ComponentRef<engine::Camera>::Of(engine::Camera::main());
 }
 
 }  // namespace
@@ -361,6 +361,8 @@ void KickStarter::ClearVariables() {
     menuPreview_.Reset();
     eventManager_.Reset();
     kickStarter_.Reset();
+    actionListPort_.Reset();
+    scenesPort_.Reset();
 }
 
 bool KickStarter::TestManagerPresence() {

@@ -22,9 +22,11 @@
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "fw/content/fields.h"
+#include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/references.h"
+#include "fw/core/scenes_port.h"
 
 namespace fw {
 
@@ -155,6 +157,12 @@ class KickStarter : public engine::Component, public Authored {
     static EventManager* eventManager();
     static KickStarter* kickStarter();
 
+    // ---- Ports: operations of subsystems built above the core ----
+    // Found on the game engine object as the component that implements them is, with the same
+    // cache; without that component, the port's null object (the answers of a missing component).
+    static ActionListPort& actionListPort() { return PortFromGameEngine(actionListPort_); }
+    static ScenesPort& scenesPort() { return PortFromGameEngine(scenesPort_); }
+
     // ---- Music ----
     // The state handler's music engine, created when missing; null without a state handler.
     static Music* music();
@@ -173,7 +181,8 @@ class KickStarter : public engine::Component, public Authored {
     // Stores only a value that is not null.
     static void SetMainCamera(ComponentRef<MainCamera> value);
     // With the settings' cacheCameraMain: the cached engine camera, taking the engine's current main
-    // camera when the cache is empty. Without it: the engine's current main camera, uncached.
+    // camera (engine::Camera::main) when the cache is empty. Without it: the engine's current main
+    // camera, uncached.
     static engine::Camera* CameraMain();
     static void SetCameraMain(ComponentRef<engine::Camera> value);
     // The position node of CameraMain, cached on first use.
@@ -235,6 +244,17 @@ class KickStarter : public engine::Component, public Authored {
         return found;
     }
 
+    template <class Port>
+    static Port& PortFromGameEngine(ComponentRef<Port>& cache) {
+        if (Port* cached = cache.get()) return *cached;
+        SetGameEngine();
+        engine::Object* engineObject = gameEngine_.get();
+        Port* found = engineObject ? engineObject->GetComponent<Port>() : nullptr;
+        if (!found) return Port::Null();
+        cache = ComponentRef<Port>(found, dynamic_cast<engine::Component*>(found));
+        return *found;
+    }
+
   private:
     static void RestartGameCommon(bool rebuildMenus);
 
@@ -274,6 +294,8 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<MenuPreview> menuPreview_;
     static inline ComponentRef<EventManager> eventManager_;
     static inline ComponentRef<KickStarter> kickStarter_;
+    static inline ComponentRef<ActionListPort> actionListPort_;
+    static inline ComponentRef<ScenesPort> scenesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;
     static inline engine::Handle<engine::Object> gameEngine_;

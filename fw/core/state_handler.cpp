@@ -22,7 +22,8 @@ GameState StateHandler::gameState() const {
     const CoreLinks& links = Links();
     if (inScriptedPause) return GameState::Paused;
     if (AskLink(links.arePauseMenusOn, false)) {
-        return AskLink(links.isGameplayBlockedAndUnfrozen, false) ? GameState::Cutscene : GameState::Paused;
+        return KickStarter::actionListPort().IsGameplayBlockedAndUnfrozen() ? GameState::Cutscene
+                                                                            : GameState::Paused;
     }
     if (inScriptedCutscene) return GameState::Cutscene;
     if (links.mainCameraIsShowingOverlay) {
@@ -31,7 +32,7 @@ GameState StateHandler::gameState() const {
             return GameState::Cutscene;
     }
     if (AskLink(links.inPreInteractionCutscene, false)) return GameState::Cutscene;
-    if (AskLink(links.isGameplayBlocked, false)) return GameState::Cutscene;
+    if (KickStarter::actionListPort().IsGameplayBlocked()) return GameState::Cutscene;
     if (AskLink(links.isInConversation, false, true)) return GameState::DialogOptions;
     return GameState::Normal;
 }
@@ -101,7 +102,9 @@ bool StateHandler::PlayGlobalOnStart() {
     RunLink(links.showEnabledOnStartMenus);
     RunLink(links.upgradeActiveInputs);
     if (gameState() != GameState::Paused) world().audio().SetListenerPaused(false);
-    return AskLink(links.runActionListOnStart, false);
+    const SettingsManager* settings = Settings();
+    if (!settings || !settings->actionListOnStart) return false;
+    return KickStarter::actionListPort().RunActionListAsset(settings->actionListOnStart.shared());
 }
 
 void StateHandler::RegisterInitialConstantIDs() {

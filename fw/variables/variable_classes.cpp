@@ -18,6 +18,7 @@
 #include "fw/variables/text_tokens.h"
 #include "fw/variables/variable_links.h"
 #include "fw/variables/variables.h"
+#include "fw/variables/variables_manager.h"
 
 namespace fw {
 
@@ -34,6 +35,8 @@ void RegisterVariableClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, LocalVariables>("LocalVariables");
     registry.Register<engine::Component, Variables>("Variables");
     registry.Register<engine::Component, LinkVariableToAnimator>("LinkVariableToAnimator");
+
+    registry.RegisterManager<VariablesManager>(ManagerKind::Variables);
 
     registry.Register<Action, ActionVarSet>("ActionVarSet");
     registry.Register<Action, ActionVarCheck>("ActionVarCheck");

@@ -2,13 +2,17 @@
 // helpers to build a game engine object and stand-ins for components of later subsystems.
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/content/class_registry.h"
+#include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/core_links.h"
@@ -18,6 +22,7 @@
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/variables/variables_manager.h"
 #include "log_capture.h"
 #include "world_fixture.h"
 
@@ -28,6 +33,15 @@ class Stub : public engine::Component {
   public:
     int id = 0;
 };
+
+// A stand-in for the scene's action-list register, as the core's ActionListPort.
+class MockActionLists : public engine::Component, public fw::ActionListPort {
+  public:
+    MOCK_METHOD(bool, IsGameplayBlocked, (), (const, override));
+    MOCK_METHOD(bool, IsGameplayBlockedAndUnfrozen, (), (const, override));
+    MOCK_METHOD(bool, RunActionListAsset, (const std::shared_ptr<const fw::ActionListAsset>&), (override));
+};
+using NiceActionLists = testing::NiceMock<MockActionLists>;
 
 // The core keeps pointers to such components without their class; tests hand it a stub under the
 // framework type's name and map it back in their links. The pointer is never dereferenced as T.

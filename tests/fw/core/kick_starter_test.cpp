@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "engine/camera.h"
+
 #include "core_test_support.h"
 #include "fw/core/string_hash.h"
 
@@ -289,23 +291,29 @@ TEST_F(KickStarterTest, SettingThePlayer) {
 TEST_F(KickStarterTest, EngineCameraCachingFollowsTheSetting) {
     auto settings = coretest::QuietSettings();
     fw::Resource::SetReferences(coretest::FullReferences(settings));
-    Stub* current = MakeStub("CameraA");
-    fw::Links().currentEngineCamera = [&] { return Ref<engine::Camera>(current); };
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));
-    Stub* first = current;
-    current = MakeStub("CameraB");
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // uncached: follows the engine
+    // The engine's main camera is the first enabled camera on an object tagged "MainCamera".
+    auto makeCamera = [&](const std::string& name) {
+        engine::Object* o = world().CreateObject(name);
+        o->tag = "MainCamera";
+        return o->AddComponent<engine::Camera>();
+    };
+    engine::Camera* first = makeCamera("CameraA");
+    EXPECT_EQ(KickStarter::CameraMain(), first);
+    first->object()->SetActive(false);
+    engine::Camera* second = makeCamera("CameraB");
+    EXPECT_EQ(KickStarter::CameraMain(), second);  // uncached: follows the engine
+    first->object()->SetActive(true);
+    EXPECT_EQ(KickStarter::CameraMain(), first);
 
     settings->cacheCameraMain = true;
-    current = first;
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));
+    EXPECT_EQ(KickStarter::CameraMain(), first);
     EXPECT_EQ(KickStarter::CameraMainTransform(), &first->transform());
-    current = MakeStub("CameraC");
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // cached
+    first->object()->SetActive(false);
+    EXPECT_EQ(KickStarter::CameraMain(), first);  // cached
     KickStarter::ClearVariables();
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // kept across scene starts
+    EXPECT_EQ(KickStarter::CameraMain(), first);  // kept across scene starts
     world().DestroyImmediate(first->object());
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // dead cache: taken again
+    EXPECT_EQ(KickStarter::CameraMain(), second);  // dead cache: taken again
 }
 
 namespace {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
+#include "fw/actions/action_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
+#include "fw/input/input_classes.h"
+#include "fw/scenes/scene_classes.h"
+#include "fw/variables/variable_classes.h"
 
 namespace {
 
@@ -12,11 +16,16 @@ class StartupTest : public coretest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        fw::RegisterContentClasses(fw::ClassRegistry::Global());
+        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
+        fw::RegisterContentClasses(classes);
+        fw::RegisterActionClasses(classes);
+        fw::RegisterVariableClasses(classes);
+        fw::RegisterInputClasses(classes);
+        fw::RegisterSceneClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/core_game", errors);
         ASSERT_TRUE(game) << errors.ToString();
-        fw::Resource::SetReferences(fw::Resource::ReferencesOf(*game));
+        fw::Resource::InstallGame(*game);
         game->Install(world());
 
         fw::Links().hasSaveSystem = [] { return true; };

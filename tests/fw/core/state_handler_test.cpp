@@ -11,6 +11,7 @@
 
 #include "core_test_support.h"
 #include "engine/audio_mixer.h"
+#include "fw/actions/action_list_asset.h"
 
 using coretest::As;
 using coretest::Ref;
@@ -72,12 +73,13 @@ TEST_F(StateHandlerTest, GameStateFollowsItsPriorityOrder) {
     auto& links = fw::Links();
     links.findMainCamera = [&] { return Ref<fw::MainCamera>(camera); };
     links.arePauseMenusOn = [&] { return current.pauseMenus; };
-    links.isGameplayBlockedAndUnfrozen = [&] { return current.blockedUnfrozen; };
+    auto* lists = fw::KickStarter::gameEngine()->AddComponent<coretest::NiceActionLists>();
+    ON_CALL(*lists, IsGameplayBlockedAndUnfrozen()).WillByDefault([&] { return current.blockedUnfrozen; });
+    ON_CALL(*lists, IsGameplayBlocked()).WillByDefault([&] { return current.blocked; });
     links.mainCameraIsShowingOverlay = [&](fw::MainCamera* c) {
         return c == As<fw::MainCamera>(camera) && current.overlay;
     };
     links.inPreInteractionCutscene = [&] { return current.preInteraction; };
-    links.isGameplayBlocked = [&] { return current.blocked; };
     bool askedForPending = false;
     links.isInConversation = [&](bool alsoPending) {
         askedForPending = alsoPending;
@@ -476,25 +478,34 @@ TEST_F(StateHandlerTest, InitialiseRunsThePersistentStartUpInOrder) {
 
 TEST_F(StateHandlerTest, GlobalOnStartRunsOnceUntilAllowedAgain) {
     Start();
-    int runs = 0;
     auto& l = fw::Links();
     Record(l.showEnabledOnStartMenus, "menus");
     Record(l.upgradeActiveInputs, "inputs");
-    l.runActionListOnStart = [&] {
-        ++runs;
-        return true;
-    };
+    auto* lists = fw::KickStarter::gameEngine()->AddComponent<coretest::NiceActionLists>();
+    auto onStart = std::make_shared<fw::ActionListAsset>();
+    settings->actionListOnStart.Set("lists/OnStart.json", onStart);
+    EXPECT_CALL(*lists, RunActionListAsset(testing::Eq(onStart)))
+        .Times(2)
+        .WillRepeatedly(testing::Return(true));
     world().audio().SetListenerPaused(true);
     EXPECT_TRUE(handler->PlayGlobalOnStart());
     EXPECT_FALSE(world().audio().listenerPaused());
     EXPECT_FALSE(handler->PlayGlobalOnStart());
-    EXPECT_EQ(runs, 1);
     handler->CanGlobalOnStart();
     handler->SetEnforcePauseMode(true);
     world().audio().SetListenerPaused(true);
     EXPECT_TRUE(handler->PlayGlobalOnStart());
     EXPECT_TRUE(world().audio().listenerPaused());  // paused games stay silent
     EXPECT_EQ(calls, (std::vector<std::string>{"menus", "inputs", "menus", "inputs"}));
+
+    // Without an on-start list, or without the register that runs it, nothing runs.
+    handler->CanGlobalOnStart();
+    settings->actionListOnStart.Reset();
+    EXPECT_FALSE(handler->PlayGlobalOnStart());
+    handler->CanGlobalOnStart();
+    settings->actionListOnStart.Set("lists/OnStart.json", onStart);
+    world().DestroyImmediate(lists);
+    EXPECT_FALSE(handler->PlayGlobalOnStart());
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "fw/actions/action_classes.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/content/class_registry.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/core_links.h"
@@ -25,6 +26,7 @@
 #include "fw/input/input_classes.h"
 #include "fw/input/input_links.h"
 #include "fw/input/player_input.h"
+#include "fw/variables/variables_manager.h"
 #include "world_fixture.h"
 
 namespace inputtest {
