@@ -1,13 +1,13 @@
 #include "apps/common/game_loading.h"
 
-#include "fw/actions/action_classes.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
 #include "fw/scenes/scene_classes.h"
-#include "fw/variables/variable_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 namespace apps {
 

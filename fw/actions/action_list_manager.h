@@ -82,12 +82,10 @@ class ActionListManager : public engine::Component, public Authored, public Acti
 
   private:
     void OnEndActionList();
-    void OnEnterGameState(runner::GameStateValue state);
     void KillAllFromScene(const std::function<bool(const engine::Scene&)>& inScene);
 
     std::vector<std::shared_ptr<ActiveList>> activeLists_;
     runner::Subscription endSubscription_;
-    runner::Subscription stateSubscription_;
     runner::Subscription offSubscription_;
 };
 

@@ -10,7 +10,6 @@
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/actions_manager.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -34,9 +33,6 @@ ActionListAssetManager* AssetRegister() {
 bool GameIsPaused() {
     StateHandler* state = KickStarter::stateHandler();
     return state && state->gameState() == GameState::Paused;
-}
-bool PauseMenusOn() {
-    return AskLink(Links().arePauseMenusOn, false);
 }
 int CommentLogging() {
     const SettingsManager* settings = KickStarter::settingsManager();
@@ -135,37 +131,5 @@ bool Approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(a - b) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
 }
-
-bool PopUpLabel(int, int, std::string&) {
-    return false;
-}
-bool SceneObjectLabel(const engine::Object*, std::string&) {
-    return false;
-}
-bool IdLabel(ParameterType, int, const engine::Component*, std::string&) {
-    return false;
-}
-
-int PopUpValueCount(int) {
-    return 0;
-}
-void CopyGlobalVariableToParameter(int, ActionParameter&) {}
-
-bool FetchIdentified(ParameterType, int, int& fetchedID) {
-    fetchedID = 0;
-    return false;
-}
-
-void SaveAutoSave() {}
-void BackUpVariables() {}
-void OpenConversation(engine::Object*) {}
-bool CurrentPlayerID(int& id) {
-    id = -1;
-    return false;
-}
-void RestorePlayer(int) {}
-void RunVariableChangeCutscene() {}
-void StopSkippableSounds() {}
-void BlackOutForSkip() {}
 
 }  // namespace fw::runner

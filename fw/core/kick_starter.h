@@ -25,10 +25,14 @@
 #include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/fw_types.h"
+#include "fw/core/input_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/variables_port.h"
 
 namespace fw {
+
+class ActionVariablesPort;
 
 class KickStarter : public engine::Component, public Authored {
   public:
@@ -162,10 +166,13 @@ class KickStarter : public engine::Component, public Authored {
     // cache; without that component, the port's null object (the answers of a missing component).
     static ActionListPort& actionListPort() { return PortFromGameEngine(actionListPort_); }
     static ScenesPort& scenesPort() { return PortFromGameEngine(scenesPort_); }
-
-    // ---- Music ----
-    // The state handler's music engine, created when missing; null without a state handler.
-    static Music* music();
+    static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
+    static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
+    static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
+    template <class P = ActionVariablesPort>
+    static P& actionVariablesPort() {
+        return PortFromPersistentEngine<P>(actionVariablesPort_);
+    }
 
     // ---- Player ----
     static Player* player() { return player_.get(); }
@@ -245,6 +252,15 @@ class KickStarter : public engine::Component, public Authored {
     }
 
     template <class Port>
+    static Port& PortFromPersistentEngine(ComponentRef<Port>& cache) {
+        if (Port* cached = cache.get()) return *cached;
+        engine::Object* engineObject = persistentEngine_.get();
+        Port* found = engineObject ? engineObject->GetComponent<Port>() : nullptr;
+        if (!found) return Port::Null();
+        cache = ComponentRef<Port>(found, dynamic_cast<engine::Component*>(found));
+        return *found;
+    }
+    template <class Port>
     static Port& PortFromGameEngine(ComponentRef<Port>& cache) {
         if (Port* cached = cache.get()) return *cached;
         SetGameEngine();
@@ -296,6 +312,10 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<KickStarter> kickStarter_;
     static inline ComponentRef<ActionListPort> actionListPort_;
     static inline ComponentRef<ScenesPort> scenesPort_;
+    static inline ComponentRef<InputPort> inputPort_;
+    static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
+    static inline ComponentRef<VariablesPort> variablesPort_;
+    static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;
     static inline engine::Handle<engine::Object> gameEngine_;

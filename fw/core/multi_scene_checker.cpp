@@ -2,7 +2,6 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -37,10 +36,7 @@ KickStarter* MultiSceneChecker::OwnKickStarter() const {
 }
 
 void MultiSceneChecker::Awake() {
-    if (!IsInActiveScene()) {
-        RunLink(Links().createSubScene, *this);
-        return;
-    }
+    if (!IsInActiveScene()) return;
     if (!KickStarter::TestManagerPresence()) return;
     if (KickStarter* kickStarter = OwnKickStarter()) {
         kickStarter->Initialise();
@@ -71,12 +67,9 @@ void MultiSceneChecker::Start() {
         FWDebug::Log("Bypassing regular FW startup because the current scene is the 'Loading' scene.");
         return;
     }
-    if (AskLink(Links().hasSaveSystem, false)) {
-        RunLink(Links().saveSystemInitAfterLoad);
-        return;
-    }
-    // Without a save system no saved game can be waiting to be restored, so every scene start is
-    // the ordinary one of the save system's after-load step: the scene is announced, then started.
+    // The game has no save system yet, so no saved game can be waiting to be restored and every
+    // scene start is the ordinary one of the save system's after-load step: the scene is announced,
+    // then started.
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
     KickStarter::scenesPort().OnStart();
 }

@@ -133,7 +133,6 @@ class GVar {
     std::string GetPopUpsString() const;
 
     // ---- translations ----
-    void CreateRuntimeTranslations();
     bool HasTranslations() const {
         return (type == VariableType::String || type == VariableType::PopUp) && canTranslate;
     }

@@ -163,12 +163,9 @@ std::string Join(const std::vector<std::string>& folders) {
     return out;
 }
 
-// Include cycles that exist and are being removed. A new cycle fails the test, and so does an
-// entry here that no longer exists (take it out, so that it cannot come back unnoticed).
-const std::vector<std::vector<std::string>> kKnownCycles = {
-    {"fw/actions", "fw/actions/steps"},  // the registration file includes its steps
-    {"fw/variables", "fw/variables/steps"},
-};
+// Include cycles being removed would be listed here; there are none. A new cycle fails the test, and
+// so does an entry here that no longer exists (take it out, so that it cannot come back unnoticed).
+const std::vector<std::vector<std::string>> kKnownCycles = {};
 
 TEST(LayeringTest, NoTwoFrameworkFoldersIncludeEachOther) {
     const auto cycles = FolderCycles();

@@ -60,7 +60,6 @@ class ActionVarSet : public Action {
 
   private:
     void SetVariable(bool doSkip);
-    std::string ElementText();
 
     ActionList* parentList_ = nullptr;
     int runtimeInt_ = 0;

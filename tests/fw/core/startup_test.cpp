@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
-#include "fw/actions/action_classes.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
 #include "fw/input/input_classes.h"
 #include "fw/scenes/scene_classes.h"
-#include "fw/variables/variable_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 namespace {
 
@@ -28,17 +28,16 @@ class StartupTest : public coretest::CoreTest {
         fw::Resource::InstallGame(*game);
         game->Install(world());
 
-        fw::Links().hasSaveSystem = [] { return true; };
-        fw::Links().saveSystemInitAfterLoad = [this] {
-            handOvers.push_back(engine::World::Instance().activeScene()->name());
-        };
+        sceneStarts = fw::EventManager::OnInitialiseScene.Subscribe(
+            [this] { handOvers.push_back(engine::World::Instance().activeScene()->name()); });
     }
     void TearDown() override {
         CoreTest::TearDown();
         game.reset();
     }
     std::unique_ptr<fw::Game> game;
-    std::vector<std::string> handOvers;
+    std::vector<std::string> handOvers;  // the scenes whose start was announced
+    fw::Subscription sceneStarts;
 };
 
 }  // namespace
@@ -77,15 +76,19 @@ TEST_F(StartupTest, FirstSceneStartsTheFrameworkAndTheSecondReusesIt) {
 }
 
 TEST_F(StartupTest, AScenesFrameworkWorkRunsOnlyWhileItsKickStarterIsActive) {
-    int frames = 0;
-    fw::Links().updateInput = [&] { ++frames; };
+    // The late pass announces game-state changes; while the framework is off it does not run.
+    int announced = 0;
+    auto entered = fw::EventManager::OnEnterGameState.Subscribe([&](fw::GameState) { ++announced; });
     world().LoadScene(0);
-    Frames(3);
-    EXPECT_EQ(frames, 3);
-    fw::KickStarter::TurnOffFW();
     Frames(2);
-    EXPECT_EQ(frames, 3);
+    fw::StateHandler* handler = fw::KickStarter::stateHandler();
+    ASSERT_NE(handler, nullptr);
+    fw::KickStarter::TurnOffFW();
+    handler->SetEnforceCutsceneMode(true);
+    Frames(2);
+    EXPECT_EQ(announced, 0);
     fw::KickStarter::TurnOnFW();
     Frames(1);
-    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(handler->previousUpdateState, fw::GameState::Cutscene);
 }

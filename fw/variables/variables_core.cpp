@@ -1,4 +1,4 @@
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 #include <type_traits>
 
@@ -10,11 +10,6 @@
 #include "fw/variables/variables_manager.h"
 
 namespace fw {
-
-VariablesLinks& VariableLinks() {
-    static VariablesLinks links;
-    return links;
-}
 
 namespace variables_core {
 
@@ -52,11 +47,6 @@ void Warning(std::string_view message, const engine::Object* context) {
 
 void Log(std::string_view message, const engine::Object* context) {
     FWDebug::Log(message, context);
-}
-
-int CurrentLanguage() {
-    const auto& current = VariableLinks().currentLanguage;
-    return current ? current() : 0;
 }
 
 }  // namespace variables_core

@@ -1,4 +1,4 @@
-#include "fw/actions/action_classes.h"
+#include "fw/actions/steps/action_classes.h"
 
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset_manager.h"
