@@ -10,6 +10,10 @@
 // that class, so `KickStarter::saveSystem()` is written as usual and compiled where SaveSystem is
 // known.
 //
+// Ports are the operations of subsystems built above the caller (see docs/architecture.md): each
+// is found like the component that implements it, with the same cache, and without that component
+// the port's null object answers with the defaults of a missing component.
+//
 // As a component, KickStarter sits on each scene's game engine object (with MultiSceneChecker),
 // which calls Initialise when the scene starts.
 #pragma once
