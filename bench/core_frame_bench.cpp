@@ -38,7 +38,6 @@ class RunningLists : public engine::Component, public fw::ActionListPort {
         for (bool b : *blocks) blocked |= b;
         return blocked;
     }
-    bool IsGameplayBlockedAndUnfrozen() const override { return IsGameplayBlocked(); }
     bool RunActionListAsset(const std::shared_ptr<const fw::ActionListAsset>&) override { return false; }
 };
 

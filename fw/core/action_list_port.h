@@ -18,8 +18,6 @@ class ActionListPort {
 
     // Some running list blocks gameplay (the cutscene state).
     virtual bool IsGameplayBlocked() const = 0;
-    // Some running list blocks gameplay and lets pause menus unfreeze it.
-    virtual bool IsGameplayBlockedAndUnfrozen() const = 0;
     // Runs a list asset with no parameter; false when it could not be started.
     virtual bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset) = 0;
 

@@ -11,7 +11,6 @@ namespace {
 class NullActionListPort final : public ActionListPort {
   public:
     bool IsGameplayBlocked() const override { return false; }
-    bool IsGameplayBlockedAndUnfrozen() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>&) override { return false; }
 };
 

@@ -12,7 +12,9 @@
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/input/player_input.h"
 #include "fw/scenes/scene_settings.h"
+#include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
 #include "log_capture.h"
 
@@ -65,6 +67,12 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     EXPECT_EQ(&fw::KickStarter::actionListPort(),
               static_cast<fw::ActionListPort*>(fw::KickStarter::actionListManager()));
     EXPECT_EQ(&fw::KickStarter::scenesPort(), static_cast<fw::ScenesPort*>(fw::KickStarter::sceneSettings()));
+    EXPECT_EQ(&fw::KickStarter::inputPort(), static_cast<fw::InputPort*>(fw::KickStarter::playerInput()));
+    EXPECT_EQ(&fw::KickStarter::localVariablesPort(),
+              static_cast<fw::LocalVariablesPort*>(fw::KickStarter::localVariables()));
+    fw::RuntimeVariables* runtime = fw::KickStarter::runtimeVariables();
+    EXPECT_EQ(&fw::KickStarter::variablesPort(), static_cast<fw::VariablesPort*>(runtime));
+    EXPECT_EQ(&fw::KickStarter::actionVariablesPort(), static_cast<fw::ActionVariablesPort*>(runtime));
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);

@@ -39,7 +39,6 @@ class Stub : public engine::Component {
 class MockActionLists : public engine::Component, public fw::ActionListPort {
   public:
     MOCK_METHOD(bool, IsGameplayBlocked, (), (const, override));
-    MOCK_METHOD(bool, IsGameplayBlockedAndUnfrozen, (), (const, override));
     MOCK_METHOD(bool, RunActionListAsset, (const std::shared_ptr<const fw::ActionListAsset>&), (override));
 };
 using NiceActionLists = testing::NiceMock<MockActionLists>;
