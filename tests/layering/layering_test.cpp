@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,9 +27,22 @@ struct Include {
     bool angled;
 };
 
+// The target of an include line (`#include <x>` or `#include "x"`, spaces allowed), or nothing.
+std::optional<std::pair<std::string, bool>> IncludeOf(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return std::nullopt;
+    const bool angled = line[i] == '<';
+    std::size_t end = line.find(angled ? '>' : '"', i + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return std::make_pair(line.substr(i + 1, end - i - 1), angled);
+}
+
 std::vector<Include> ScanTree(const std::vector<std::string>& roots) {
     std::vector<Include> out;
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     const fs::path source(FW_SOURCE_DIR);
     for (const std::string& root : roots) {
         if (!fs::exists(source / root)) continue;
@@ -43,8 +56,7 @@ std::vector<Include> ScanTree(const std::vector<std::string>& roots) {
             const std::string rel = fs::relative(entry.path(), source).generic_string();
             while (std::getline(in, text)) {
                 ++number;
-                std::smatch m;
-                if (std::regex_search(text, m, include)) out.push_back({rel, number, m[2], m[1] == "<"});
+                if (auto inc = IncludeOf(text)) out.push_back({rel, number, inc->first, inc->second});
             }
         }
     }
@@ -188,6 +200,10 @@ TEST(LayeringTest, TheChecksRecogniseWhatTheyForbid) {
     EXPECT_FALSE(IsPlatformHeader({"engine/x.cpp", 1, "system_error", true}));
     EXPECT_FALSE(IsPlatformHeader({"engine/x.cpp", 1, "unistd.h", false}));
     EXPECT_EQ(FolderOf("fw/actions/steps/flow/action_pause.h"), "fw/actions/steps/flow");
+    EXPECT_EQ(IncludeOf(" #  include <sys/stat.h>"), (std::make_pair(std::string("sys/stat.h"), true)));
+    EXPECT_EQ(IncludeOf("#include \"fw/core/kick_starter.h\" // x"),
+              (std::make_pair(std::string("fw/core/kick_starter.h"), false)));
+    EXPECT_FALSE(IncludeOf("// #include <unistd.h> is not here"));
 }
 
 }  // namespace
