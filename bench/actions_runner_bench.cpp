@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/world.h"
-#include "fw/actions/action_classes.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/adv_game_lists.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"

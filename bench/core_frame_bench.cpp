@@ -1,7 +1,7 @@
 // One frame of the framework's four passes with 100 registered hotspots, 20 characters and 10
-// running lists, all systems on. The subsystems' own work is reduced to counting calls, so the
-// figure is the core's cost per frame: the game-state queries, the lock checks, the registry walks
-// and the calls into each subsystem.
+// running lists, all systems on. The subsystems answer through their ports with their work reduced
+// to counting calls, so the figure is the core's cost per frame: the game-state queries, the lock
+// checks and the calls through the ports.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,13 +10,15 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/core/core_classes.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/input_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/variables/variables_manager.h"
 
 namespace {
 
@@ -26,6 +28,33 @@ template <class T>
 fw::ComponentRef<T> Ref(Stub* s) {
     return fw::ComponentRef<T>(reinterpret_cast<T*>(s), s);
 }
+
+// Ten running lists, none of them blocking gameplay, as the scene's action-list register.
+class RunningLists : public engine::Component, public fw::ActionListPort {
+  public:
+    const std::vector<bool>* blocks = nullptr;
+    bool IsGameplayBlocked() const override {
+        bool blocked = false;
+        for (bool b : *blocks) blocked |= b;
+        return blocked;
+    }
+    bool RunActionListAsset(const std::shared_ptr<const fw::ActionListAsset>&) override { return false; }
+};
+
+// The player input, counting the calls of the passes.
+class CountingInput : public engine::Component, public fw::InputPort {
+  public:
+    long* calls = nullptr;
+    void OnInitGameEngine() override {}
+    bool IsInConversation(bool) const override { return false; }
+    float TimeScale() const override { return 1.0f; }
+    bool IsMouseStateNormal() const override { return true; }
+    void LetGo() override {}
+    void UpdateInput() override { ++*calls; }
+    void UpdateDirectInput(bool) override { ++*calls; }
+    void _FixedUpdate() override { ++*calls; }
+    void DrawDragLine() override { ++*calls; }
+};
 
 struct Scene {
     fw::StateHandler* handler = nullptr;
@@ -39,7 +68,6 @@ struct Scene {
         previousSink = engine::SetLogSink([](engine::LogLevel, std::string_view) {});
         auto& world = engine::World::Instance();
         world.Reset();
-        fw::Links() = {};
         fw::KickStarter::ClearVariables();
         fw::RegisterCoreClasses();
 
@@ -61,34 +89,13 @@ struct Scene {
         refs->menuManager.Set("m", std::make_shared<fw::MenuManager>());
         fw::Resource::SetReferences(refs);
 
-        auto& l = fw::Links();
-        auto count = [this] { ++calls; };
-        // Ten running lists, none of them blocking gameplay.
-        l.isGameplayBlocked = [this] {
-            bool blocked = false;
-            for (bool b : runningListBlocks) blocked |= b;
-            return blocked;
-        };
-        l.isGameplayBlockedAndUnfrozen = l.isGameplayBlocked;
-        l.arePauseMenusOn = [] { return false; };
-        l.inPreInteractionCutscene = [] { return false; };
-        l.isInConversation = [](bool) { return false; };
-        l.updateInput = l.updateQTE = l.dialogUpdate = l.updateInteractionLabel = l.updateCursor = count;
-        l.updateDirectInput = [this](bool) { ++calls; };
-        l.menusCheckForInput = l.menusUpdateAllMenus = l.updateInteraction = l.updatePlayerMovement = count;
-        l.updateInventory = l.dialogLateUpdate = l.inputFixedUpdate = l.drawDragLine = l.drawAllMenus = count;
-        l.drawCursor = l.drawStatusBox = count;
-        l.hotspotUpdateIcon = [this](fw::Hotspot*) { ++calls; };
-        l.hotspotDrawIcon = [this](fw::Hotspot*, bool) { ++calls; };
-        l.hotspotSetProximity = [this](fw::Hotspot*, bool) { ++calls; };
-        l.charIsPlayer = [](fw::Char*) { return false; };
-        l.charUpdate = l.charLateUpdate = l.charFixedUpdate = [this](fw::Char*) { ++calls; };
-
         world.BeginConstruction();
         engine::Object* gameEngine = world.CreateObject("GameEngine");
         gameEngine->AddComponent<fw::KickStarter>();
         gameEngine->AddComponent<fw::MultiSceneChecker>();
         gameEngine->AddComponent<fw::EventManager>();
+        gameEngine->AddComponent<RunningLists>()->blocks = &runningListBlocks;
+        gameEngine->AddComponent<CountingInput>()->calls = &calls;
         world.EndConstruction();
         handler = fw::KickStarter::stateHandler();
 
@@ -99,7 +106,6 @@ struct Scene {
     }
     ~Scene() {
         engine::World::Instance().Reset();
-        fw::Links() = {};
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
         engine::SetLogSink(previousSink);

@@ -9,17 +9,7 @@
 
 #include "engine/log.h"
 
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#define FW_HAVE_XDG_OPEN 1
-#endif
-
-#if defined(__APPLE__)
-#include <TargetConditionals.h>
-#endif
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -45,22 +35,6 @@ State& GetState() {
 
 std::atomic<bool> g_quitRequested{false};
 
-constexpr RuntimePlatform BuildPlatform() {
-#if defined(__EMSCRIPTEN__)
-    return RuntimePlatform::WebGLPlayer;
-#elif defined(__ANDROID__)
-    return RuntimePlatform::Android;
-#elif defined(__APPLE__) && TARGET_OS_IPHONE
-    return RuntimePlatform::IPhonePlayer;
-#elif defined(__APPLE__)
-    return RuntimePlatform::OSXPlayer;
-#elif defined(_WIN32)
-    return RuntimePlatform::WindowsPlayer;
-#else
-    return RuntimePlatform::LinuxPlayer;
-#endif
-}
-
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -73,79 +47,6 @@ std::string LowerAscii(std::string_view s) {
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && LowerAscii(s.substr(0, prefix.size())) == prefix;
-}
-
-#if FW_HAVE_XDG_OPEN
-// Starts xdg-open on the address without a shell. The launcher is double-forked so that it never
-// becomes a zombie of the game, and a close-on-exec pipe reports whether the exec itself worked.
-bool OpenWithXdgOpen(std::string_view url) {
-    std::string arg(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, arg.data(), nullptr};
-
-    int pipefd[2];
-    if (::pipe2(pipefd, O_CLOEXEC) != 0) {
-        LogError("application: cannot open a web address: " +
-                 std::error_code(errno, std::generic_category()).message());
-        return false;
-    }
-    pid_t child = ::fork();
-    if (child < 0) {
-        int err = errno;
-        ::close(pipefd[0]);
-        ::close(pipefd[1]);
-        LogError("application: cannot open a web address: " +
-                 std::error_code(err, std::generic_category()).message());
-        return false;
-    }
-    if (child == 0) {
-        // Only async-signal-safe calls from here on.
-        ::close(pipefd[0]);
-        pid_t launcher = ::fork();
-        if (launcher == 0) {
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::execvp(program, argv);
-            int err = errno;
-            ssize_t written = ::write(pipefd[1], &err, sizeof err);
-            (void)written;
-            ::_exit(127);
-        }
-        if (launcher < 0) {
-            int err = errno;
-            ssize_t written = ::write(pipefd[1], &err, sizeof err);
-            (void)written;
-        }
-        ::_exit(0);
-    }
-    ::close(pipefd[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int childErr = 0;
-    ssize_t n;
-    do {
-        n = ::read(pipefd[0], &childErr, sizeof childErr);
-    } while (n < 0 && errno == EINTR);
-    ::close(pipefd[0]);
-    if (n == static_cast<ssize_t>(sizeof childErr)) {
-        LogError("application: cannot run xdg-open: " +
-                 std::error_code(childErr, std::generic_category()).message());
-        return false;
-    }
-    return true;
-}
-#endif
-
-bool DefaultOpener(std::string_view url) {
-#if FW_HAVE_XDG_OPEN
-    return OpenWithXdgOpen(url);
-#else
-    (void)url;
-    LogWarning("application: this platform has no way to open web addresses");
-    return false;
-#endif
 }
 
 // Why an address is refused, or empty if it may be opened.
@@ -178,7 +79,7 @@ std::string_view UrlProblem(std::string_view url) {
 RuntimePlatform Application::platform() {
     auto& s = GetState();
     std::lock_guard lock(s.mutex);
-    return s.platformOverride.value_or(BuildPlatform());
+    return s.platformOverride.value_or(platform::BuildPlatform());
 }
 
 void Application::OverridePlatform(std::optional<RuntimePlatform> platform) {
@@ -272,7 +173,7 @@ bool Application::OpenURL(std::string_view url) {
         std::lock_guard lock(s.mutex);
         opener = s.opener;
     }
-    return opener ? opener(url) : DefaultOpener(url);
+    return opener ? opener(url) : platform::OpenUrl(url);
 }
 
 Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {

@@ -1,10 +1,5 @@
 #include "engine/files.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,6 +8,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +18,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-std::string ErrnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
 }
 
 std::string Quoted(std::string_view s) {
@@ -74,18 +66,6 @@ std::string SafeFolderName(std::string_view name) {
     }
     if (out.empty() || out == "." || out == "..") out = "_";
     return out;
-}
-
-std::optional<fs::path> HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return fs::path(home);
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return fs::path(found->pw_dir);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -159,108 +139,6 @@ std::optional<fs::path> ResolveInside(const fs::path& root, std::string_view rel
     return candidate;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    if (path.empty() || !path.has_filename()) {
-        LogError("files: cannot write " + Quoted(path.string()) + ": not a file name");
-        return false;
-    }
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-
-    // The temporary name is hidden, tied to the target and unique per process and call; O_EXCL makes
-    // a clash with anything already there (file, directory, link) just another try.
-    static std::atomic<unsigned long> counter{0};
-    std::string stem = path.filename().string().substr(0, 120);
-    fs::path tmp;
-    int fd = -1;
-    int err = 0;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        auto stamp =
-            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-        tmp = dir / ("." + stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                     "-" + std::to_string(stamp % 1000000007ULL));
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            err = errno;
-            break;
-        }
-    }
-    if (fd < 0) {
-        LogError("files: cannot create a temporary file beside " + Quoted(path.string()) + ": " +
-                 ErrnoText(err ? err : EEXIST));
-        return false;
-    }
-
-    auto fail = [&](std::string_view what, int code) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        LogError("files: cannot write " + Quoted(path.string()) + ": " + std::string(what) + ": " +
-                 ErrnoText(code));
-        return false;
-    };
-
-    // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
-
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("write", n < 0 ? errno : EIO);
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("sync", errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("close", errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
-
-    // The rename is only durable once the directory entry is on disk. The new file is already in
-    // place by now, so a failure here is reported but not undone.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0)
-        LogWarning("files: wrote " + Quoted(path.string()) +
-                   " but could not sync its folder: " + ErrnoText(errno));
-    if (dfd >= 0) ::close(dfd);
-    return true;
-}
-
-std::optional<std::string> ReadFileBytes(const fs::path& path, std::size_t maxBytes) {
-    // O_NONBLOCK keeps a FIFO at that path from hanging the open; it means nothing for regular files.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            LogError("files: cannot open " + Quoted(path.string()) + ": " + ErrnoText(errno));
-        return std::nullopt;
-    }
-    auto fail = [&](const std::string& why) -> std::optional<std::string> {
-        ::close(fd);
-        LogError("files: cannot read " + Quoted(path.string()) + ": " + why);
-        return std::nullopt;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return fail("larger than " + std::to_string(maxBytes) + " bytes");
-
-    std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(ErrnoText(errno));
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > maxBytes) return fail("larger than " + std::to_string(maxBytes) + " bytes");
-    }
-    ::close(fd);
-    return out;
-}
-
 fs::path UserDataFolder(std::string_view company, std::string_view product) {
     fs::path folder;
     if (const char* overridden = std::getenv("FW_USER_DATA_DIR"); overridden && overridden[0]) {
@@ -270,7 +148,7 @@ fs::path UserDataFolder(std::string_view company, std::string_view product) {
         // Relative values of XDG_DATA_HOME are invalid and ignored, as the convention asks.
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
             base = xdg;
-        } else if (auto home = HomeFolder()) {
+        } else if (auto home = platform::HomeFolder()) {
             base = *home / ".local" / "share";
         } else {
             LogError("files: no home folder, so there is no user data folder");

@@ -2,6 +2,7 @@
 
 #include "apps/common/game_loading.h"
 #include "fw/content/schema.h"
+#include "fw/core/resource.h"
 
 namespace apps {
 
@@ -11,6 +12,7 @@ int RunValidate(const std::filesystem::path& folder, std::ostream& out, const fw
     out << folder.string() << ": no errors (" << game->scenes().size()
         << (game->scenes().size() == 1 ? " scene, " : " scenes, ") << game->assets().assetCount()
         << (game->assets().assetCount() == 1 ? " asset)\n" : " assets)\n");
+    fw::Resource::Clear();
     return 0;
 }
 

@@ -1,11 +1,13 @@
 #include "apps/common/game_loading.h"
 
-#include "fw/actions/action_classes.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
+#include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
-#include "fw/variables/variable_classes.h"
+#include "fw/scenes/scene_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 namespace apps {
 
@@ -17,6 +19,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterVariableClasses(registry);
     fw::RegisterFlowStepClasses(registry);
     fw::RegisterInputClasses(registry);
+    fw::RegisterSceneClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
@@ -36,6 +39,7 @@ std::unique_ptr<fw::Game> LoadGameOrExplain(const std::filesystem::path& folder,
         out << DescribeContentErrors(folder, errors);
         return nullptr;
     }
+    fw::Resource::InstallGame(*game);
     return game;
 }
 

@@ -21,7 +21,9 @@ void RegisterAllClasses(fw::ClassRegistry& registry = fw::ClassRegistry::Global(
 // the folder and the count.
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors);
 
-// Loads the game; on any error writes DescribeContentErrors to `out` and returns null.
+// Loads the game and installs its References asset and PersistentEngine template
+// (fw::Resource::InstallGame; fw::Resource::Clear() forgets them, as the game must outlive them). On
+// any error writes DescribeContentErrors to `out`, installs nothing and returns null.
 std::unique_ptr<fw::Game> LoadGameOrExplain(const std::filesystem::path& folder, std::ostream& out,
                                             const fw::ClassRegistry& classes = fw::ClassRegistry::Global());
 

@@ -10,6 +10,9 @@
 #include "engine/files.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "fw/content/game.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/resource.h"
 #ifdef FW_HAVE_SDL
 #include "engine/backends/sdl/sdl_backend.h"
 #endif
@@ -99,29 +102,39 @@ std::optional<std::string> ParsePlayOptions(const std::vector<std::string>& args
     return std::nullopt;
 }
 
-int RunPlay(const PlayOptions& options, std::ostream& out) {
+PlaySession::~PlaySession() {
+    Close();
+}
+
+bool PlaySession::Open(const PlayOptions& options, std::ostream& out) {
+    Close();
+    options_ = options;
     RegisterAllClasses();
-    auto game = LoadGameOrExplain(options.gameFolder, out);
-    if (!game) return 1;
+    game_ = LoadGameOrExplain(options.gameFolder, out);
+    if (!game_) return false;
 
     engine::InputScript script;
     if (!options.script.empty()) {
         auto text = engine::ReadFileBytes(options.script, 1 << 24);
         if (!text) {
             out << "Cannot read the input script " << options.script.string() << "\n";
-            return 1;
+            game_.reset();
+            fw::Resource::Clear();
+            return false;
         }
         std::vector<std::string> errors;
         script = engine::InputScript::Parse(*text, &errors);
         if (!errors.empty()) {
             for (auto& e : errors) out << options.script.string() << ": " << e << "\n";
-            return 1;
+            game_.reset();
+            fw::Resource::Clear();
+            return false;
         }
     }
 
-    engine::Application::SetProductName(game->title());
-    engine::Application::SetCompanyName(game->company());
-    engine::Prefs::SetInstanceFolder(engine::UserDataFolder(game->company(), game->title()));
+    engine::Application::SetProductName(game_->title());
+    engine::Application::SetCompanyName(game_->company());
+    engine::Prefs::SetInstanceFolder(engine::UserDataFolder(game_->company(), game_->title()));
 
     if (!options.captureFrames.empty()) {
         std::error_code ec;
@@ -129,28 +142,29 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         if (ec) {
             out << "Cannot create the frames folder " << options.framesDir.string() << ": " << ec.message()
                 << "\n";
-            return 1;
+            game_.reset();
+            fw::Resource::Clear();
+            return false;
         }
     }
 
     engine::World& world = engine::World::Instance();
-    std::unique_ptr<engine::Backend> backend;
-    engine::HeadlessBackend* headless = nullptr;
+    headless_ = nullptr;
+    sdl_ = nullptr;
     bool wantWindow = !options.headless;
 #ifdef FW_HAVE_SDL
-    engine::SdlBackend* sdl = nullptr;
     if (wantWindow) {
         engine::SdlBackend::Options so;
-        so.title = game->title();
+        so.title = game_->title();
         so.windowWidth = options.windowWidth;
         so.windowHeight = options.windowHeight;
         so.fullScreen = options.fullScreen;
         auto b = std::make_unique<engine::SdlBackend>(so);
         if (b->ok()) {
-            sdl = b.get();
+            sdl_ = b.get();
             if (!options.captureFrames.empty())
-                sdl->SetCaptureFrames(options.captureFrames, options.framesDir);
-            backend = std::move(b);
+                sdl_->SetCaptureFrames(options.captureFrames, options.framesDir);
+            backend_ = std::move(b);
         } else {
             out << "No window could be opened; playing headless instead.\n";
         }
@@ -158,41 +172,68 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
 #else
     if (wantWindow) out << "This build has no desktop back end; playing headless.\n";
 #endif
-    if (!backend) {
+    if (!backend_) {
         auto b = std::make_unique<engine::HeadlessBackend>(options.frameTime);
-        headless = b.get();
-        headless->SetScript(std::move(script));
+        headless_ = b.get();
+        headless_->SetScript(std::move(script));
         if (!options.captureFrames.empty())
-            headless->SetCaptureFrames(options.captureFrames, options.framesDir);
-        backend = std::move(b);
+            headless_->SetCaptureFrames(options.captureFrames, options.framesDir);
+        backend_ = std::move(b);
     }
 
-    world.SetBackend(backend.get());
-    game->Install(world);
+    world.SetBackend(backend_.get());
+    game_->Install(world);
     world.LoadScene(0);
 
-    std::int64_t limit = options.maxFrames.value_or(headless && options.script.empty() ? 600 : INT64_MAX);
-    bool scriptDoneLastFrame = false;
-    while (world.time().frameCount < limit) {
-        world.RunFrame();
-        if (engine::Application::quitRequested()) break;
-        if (headless) {
-            if (headless->quitRequested()) break;
-            // One more frame after the last scripted event, so its effect is seen.
-            if (!options.script.empty()) {
-                if (scriptDoneLastFrame) break;
-                scriptDoneLastFrame = headless->scriptFinished();
-            }
+    limit_ = options.maxFrames.value_or(headless_ && options.script.empty() ? 600 : INT64_MAX);
+    scriptDoneLastFrame_ = false;
+    open_ = true;
+    return true;
+}
+
+bool PlaySession::Step() {
+    if (!open_) return false;
+    engine::World& world = engine::World::Instance();
+    if (world.time().frameCount >= limit_) return false;
+    world.RunFrame();
+    if (engine::Application::quitRequested()) return false;
+    if (headless_) {
+        if (headless_->quitRequested()) return false;
+        // One more frame after the last scripted event, so its effect is seen.
+        if (!options_.script.empty()) {
+            if (scriptDoneLastFrame_) return false;
+            scriptDoneLastFrame_ = headless_->scriptFinished();
         }
-#ifdef FW_HAVE_SDL
-        if (sdl && sdl->quitRequested()) break;
-#endif
     }
+#ifdef FW_HAVE_SDL
+    if (sdl_ && sdl_->quitRequested()) return false;
+#endif
+    return world.time().frameCount < limit_;
+}
+
+void PlaySession::Close() {
+    if (!open_) return;
+    open_ = false;
+    engine::World& world = engine::World::Instance();
     world.SendApplicationQuit();
     engine::Prefs::Instance().Save();
     world.Reset();
     world.SetBackend(nullptr);
     world.SetSceneBuilder({});
+    fw::KickStarter::ClearVariables();
+    fw::Resource::Clear();
+    backend_.reset();
+    headless_ = nullptr;
+    sdl_ = nullptr;
+    game_.reset();
+}
+
+int RunPlay(const PlayOptions& options, std::ostream& out) {
+    PlaySession session;
+    if (!session.Open(options, out)) return 1;
+    while (session.Step()) {
+    }
+    session.Close();
     return 0;
 }
 

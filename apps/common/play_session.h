@@ -11,11 +11,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/backend.h"
+#include "fw/content/game.h"
+
+namespace engine {
+class HeadlessBackend;
+class SdlBackend;
+}  // namespace engine
 
 namespace apps {
 
@@ -35,6 +44,39 @@ struct PlayOptions {
 // Parses the command line (without the program name). Returns an error message, or nothing.
 std::optional<std::string> ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options);
 std::string PlayUsage();
+
+// One run of a game: loaded, installed and started by Open, advanced a frame at a time by Step,
+// ended by Close (or the destructor). RunPlay is Open, Step until it returns false, then Close;
+// tests drive a session the same way and look at the running game in between.
+class PlaySession {
+  public:
+    PlaySession() = default;
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+    ~PlaySession();
+
+    // Loads the game folder (installing its References asset and PersistentEngine template), picks
+    // the back end and asks for the first scene. False, with the reason written to `out` (in the
+    // words of `fwtool validate` for content errors), when the game cannot start.
+    bool Open(const PlayOptions& options, std::ostream& out);
+    // Runs one frame. False once the run is over: the frame limit, the end of the input script (plus
+    // one frame), or the game or window asking to quit.
+    bool Step();
+    // Sends the quit notification, saves the preferences and takes the game down. Safe to repeat.
+    void Close();
+
+    fw::Game* game() const { return game_.get(); }
+
+  private:
+    PlayOptions options_;
+    std::unique_ptr<fw::Game> game_;
+    std::unique_ptr<engine::Backend> backend_;
+    engine::HeadlessBackend* headless_ = nullptr;
+    engine::SdlBackend* sdl_ = nullptr;
+    std::int64_t limit_ = 0;
+    bool scriptDoneLastFrame_ = false;
+    bool open_ = false;
+};
 
 // Loads the game folder and plays it. Returns the exit status: 0 after a normal end, 1 when the
 // game could not start (the reason is written to `out`, in the words of `fwtool validate`).

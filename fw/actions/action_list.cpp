@@ -328,14 +328,9 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
             loggedSceneChange = true;
             while (isChangingScene) co_await engine::NextFrame();
         }
-        bool pauseMenuWait = PauseMenuWaitApplies();
         if (wait >= 0) {
-            if (pauseMenuWait) {
-                co_await engine::WaitRealSeconds(wait);
-            } else {
-                co_await engine::WaitSeconds(wait);
-            }
-        } else if (pauseMenuWait || world().time().timeScale() > 0) {
+            co_await engine::WaitSeconds(wait);
+        } else if (world().time().timeScale() > 0) {
             co_await delayFrame;
         } else {
             co_await engine::WaitUntil(timeRuns);
@@ -349,11 +344,6 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
         if (IsZeroWait(wait)) break;
     }
     FinishStep(action, index);
-}
-
-bool ActionList::PauseMenuWaitApplies() const {
-    return dynamic_cast<const RuntimeActionList*>(this) && actionListType == ActionListType::PauseGameplay &&
-           !unfreezePauseMenus && runner::PauseMenusOn();
 }
 
 void ActionList::FinishStep(Action* action, int index) {

@@ -143,7 +143,6 @@ class ActionList : public engine::Component, public Authored {
     void DownloadFromAsset();
     void BorrowSteps(std::vector<Action*> steps);
     void StartDelayed(bool addToSkipQueue);
-    bool PauseMenuWaitApplies() const;
 
   private:
     void ProcessActionNow(int index);

@@ -8,7 +8,10 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/action_list_asset_manager.h"
+#include "fw/actions/action_variables_port.h"
+#include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/kick_starter.h"
 
 namespace fw {
 
@@ -33,13 +36,11 @@ bool AssetIsRunning(const ActionListAsset* asset) {
 void ActionListManager::OnEnable() {
     endSubscription_ =
         runner::OnEndActionList([this](ActionList*, const ActionListAsset*, bool) { OnEndActionList(); });
-    stateSubscription_ = runner::OnEnterGameState([this](runner::GameStateValue s) { OnEnterGameState(s); });
     offSubscription_ = runner::OnManuallyTurnFWOff([this] { KillAllLists(); });
 }
 
 void ActionListManager::OnDisable() {
     endSubscription_.Reset();
-    stateSubscription_.Reset();
     offSubscription_.Reset();
 }
 
@@ -143,13 +144,7 @@ bool ActionListManager::IsInSkippableCutscene() const {
 bool ActionListManager::CanAddToSkipQueue(const ActionList* list, bool addToSkipQueue) {
     if (!list || !list->IsSkippable()) return false;
     if (!HasSkipQueue()) {
-        int id = -1;
-        if (runner::CurrentPlayerID(id)) {
-            playerIDOnStartQueue = id;
-            noPlayerOnStartQueue = false;
-        } else {
-            noPlayerOnStartQueue = true;
-        }
+        noPlayerOnStartQueue = true;
         return true;
     }
     return addToSkipQueue;
@@ -188,20 +183,11 @@ void ActionListManager::EndList(ActionList* list) {
 
 void ActionListManager::EndList(ActiveList& activeList) {
     activeList.Reset(false);
-    if (engine::Object* conversationObject = activeList.conversationOnEnd.get()) {
-        ResetSkipVars(false);
-        activeList.conversationOnEnd.Reset();
-        runner::OpenConversation(conversationObject);
-    }
 }
 
 void ActionListManager::EndCutscene() {
     if (!IsInSkippableCutscene()) return;
-    runner::BlackOutForSkip();
     runner::RaiseSkipCutscene();
-    runner::StopSkippableSounds();
-    if (runner::PlayerSwitchingAllowed() && !noPlayerOnStartQueue && playerIDOnStartQueue >= 0)
-        runner::RestorePlayer(playerIDOnStartQueue);
 
     // Scene entries, then asset entries: queued or unskippable ones are skipped (skipping acts only
     // on queued entries, so unskippable lists that are not queued play on); the rest are reset.
@@ -270,43 +256,21 @@ void ActionListManager::ResetSkipVars(bool force) {
     for (const auto& e : activeLists_) e->inSkipQueue = false;
     if (ActionListAssetManager* assets = runner::AssetRegister())
         for (const auto& e : assets->ActiveLists()) e->inSkipQueue = false;
-    runner::BackUpVariables();
+    KickStarter::actionVariablesPort().BackUpVariables();
 }
 
 void ActionListManager::PurgeLists() {
-    bool autosave = false;
     for (std::size_t i = 0; i < activeLists_.size(); ++i) {
         if (activeLists_[i]->IsNecessary()) continue;
-        ActionList* list = activeLists_[i]->actionList.get();
-        if (!autosave && !saveAfterCutscene && list && list->autosaveAfter) autosave = true;
         activeLists_.erase(activeLists_.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
     }
     if (ActionListAssetManager* assets = runner::AssetRegister()) assets->PurgeLists();
-    if (autosave) {
-        if (!IsGameplayBlocked()) {
-            runner::SaveAutoSave();
-        } else {
-            saveAfterCutscene = true;
-        }
-    }
 }
 
 void ActionListManager::OnEndActionList() {
     if (!IsGameplayBlocked()) ResetSkipVars(false);
     PurgeLists();
-}
-
-void ActionListManager::OnEnterGameState(runner::GameStateValue state) {
-    if (state == runner::GameStateValue::Normal && saveAfterCutscene) {
-        saveAfterCutscene = false;
-        runner::SaveAutoSave();
-    }
-    if (playCutsceneOnVarChange &&
-        (state == runner::GameStateValue::Normal || state == runner::GameStateValue::DialogOptions)) {
-        playCutsceneOnVarChange = false;
-        runner::RunVariableChangeCutscene();
-    }
 }
 
 // ---- save data ----
@@ -344,6 +308,10 @@ std::vector<std::string> ActionListManager::DrawStatus() const {
         lines.push_back(e->actionList->name());
     }
     return lines;
+}
+
+bool ActionListManager::RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset) {
+    return AdvGameLists::RunActionListAsset(asset, -1, 0) != nullptr;
 }
 
 }  // namespace fw

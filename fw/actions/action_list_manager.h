@@ -16,6 +16,7 @@
 #include "fw/actions/active_list.h"
 #include "fw/actions/runner_services.h"
 #include "fw/content/fields.h"
+#include "fw/core/action_list_port.h"
 
 namespace engine {
 class Scene;
@@ -26,7 +27,7 @@ namespace fw {
 class Action;
 class ActionList;
 
-class ActionListManager : public engine::Component, public Authored {
+class ActionListManager : public engine::Component, public Authored, public ActionListPort {
   public:
     bool ignoreNextConversationSkip = false;
     bool playCutsceneOnVarChange = false;
@@ -42,8 +43,13 @@ class ActionListManager : public engine::Component, public Authored {
     bool IsListRunning(const ActionList* list) const;
     bool IsListRegistered(const ActionList* list) const;
     bool CanResetSkipVars(const ActionList* list) const;
-    bool IsGameplayBlocked(const Action* ignoreAction = nullptr, bool showSaveDebug = false) const;
+    bool IsGameplayBlocked(const Action* ignoreAction, bool showSaveDebug = false) const;
     bool IsGameplayBlockedAndUnfrozen() const;
+
+    // ---- the core's port ----
+    bool IsGameplayBlocked() const override { return IsGameplayBlocked(nullptr); }
+    // Runs the asset through AdvGame's entry point, with no parameter.
+    bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset) override;
     bool IsInSkippableCutscene() const;
     bool HasSkipQueue() const;
     const std::vector<std::shared_ptr<ActiveList>>& ActiveLists() const { return activeLists_; }
@@ -76,12 +82,10 @@ class ActionListManager : public engine::Component, public Authored {
 
   private:
     void OnEndActionList();
-    void OnEnterGameState(runner::GameStateValue state);
     void KillAllFromScene(const std::function<bool(const engine::Scene&)>& inScene);
 
     std::vector<std::shared_ptr<ActiveList>> activeLists_;
     runner::Subscription endSubscription_;
-    runner::Subscription stateSubscription_;
     runner::Subscription offSubscription_;
 };
 

@@ -1,5 +1,8 @@
 #include "fw/actions/action_parameter.h"
 
+#include "fw/actions/action_variables_port.h"
+#include "fw/core/kick_starter.h"
+
 #include <algorithm>
 
 #include "fw/actions/runner_services.h"
@@ -8,15 +11,8 @@
 
 namespace fw {
 
-namespace {
-TextTokens::Converter gConverter = nullptr;
-}
-
-void TextTokens::SetConverter(Converter converter) {
-    gConverter = converter;
-}
 std::string TextTokens::Convert(const std::string& text, const std::vector<ActionParameter>* parameters) {
-    return gConverter ? gConverter(text, parameters) : text;
+    return KickStarter::actionVariablesPort().ConvertTokens(text, parameters);
 }
 
 int ConstantIDOf(const engine::Object* object) {
@@ -185,7 +181,7 @@ std::string ActionParameter::GetValueAsString() const {
             return VectorText(vector3Value);
         case ParameterType::PopUp: {
             std::string labelText;
-            if (runner::PopUpLabel(popUpID, intValue, labelText)) return labelText;
+            if (KickStarter::actionVariablesPort().PopUpLabel(popUpID, intValue, labelText)) return labelText;
             runner::Warning("Could not get parameter text for PopUp parameter " + label +
                             " as no PopUp preset with ID = " + std::to_string(popUpID) + " was found");
             return "";
@@ -200,17 +196,15 @@ std::string ActionParameter::GetLabel() const {
         case ParameterType::SceneObject: {
             engine::Object* o = sceneObject.get();
             if (!o) return "";
-            std::string shown;
-            if (runner::SceneObjectLabel(o, shown)) return shown;
             return o->name();
         }
-        case ParameterType::InventoryItem:
         case ParameterType::GlobalVariable:
         case ParameterType::LocalVariable:
-        case ParameterType::ComponentVariable:
-        case ParameterType::Document: {
+        case ParameterType::ComponentVariable: {
             std::string shown;
-            if (runner::IdLabel(parameterType, intValue, variables.get(), shown)) return shown;
+            if (KickStarter::actionVariablesPort().VariableLabel(parameterType, intValue, variables.get(),
+                                                                 shown))
+                return shown;
             return GetValueAsString();
         }
         default:

@@ -78,13 +78,10 @@ class ActionParameter {
 // The first parameter with this ID; null when the list is absent or the ID negative.
 ActionParameter* GetParameterWithID(std::vector<ActionParameter>* parameters, int id);
 
-// Text-token replacement in shown texts ("[param:1]", "[var:3]", ...). The variables subsystem
-// installs the full converter; until then texts pass through unchanged.
+// Text-token replacement in shown texts ("[param:1]", "[var:3]", ...), done by the variables
+// subsystem through its port (ActionVariablesPort); without it texts pass through unchanged.
 class TextTokens {
   public:
-    using Converter = std::string (*)(const std::string& text,
-                                      const std::vector<ActionParameter>* parameters);
-    static void SetConverter(Converter converter);
     static std::string Convert(const std::string& text,
                                const std::vector<ActionParameter>* parameters = nullptr);
 };

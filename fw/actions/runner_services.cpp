@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
-#include "fw/core/core_links.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -34,16 +34,16 @@ bool GameIsPaused() {
     StateHandler* state = KickStarter::stateHandler();
     return state && state->gameState() == GameState::Paused;
 }
-bool PauseMenusOn() {
-    return AskLink(Links().arePauseMenusOn, false);
-}
-// The settings do not carry the comment-logging choice yet; comments are then not logged.
 int CommentLogging() {
-    return 0;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? static_cast<int>(settings->actionCommentLogging) : 0;
 }
 void ListLayers(int& hotspotLayer, int& offLayer) {
-    hotspotLayer = 0;
-    offLayer = 2;
+    const SettingsManager defaults;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings) settings = &defaults;
+    hotspotLayer = settings->hotspotLayer;
+    offLayer = settings->deactivatedLayer;
 }
 bool ReferenceScenesByName() {
     const SettingsManager* settings = KickStarter::settingsManager();
@@ -53,12 +53,15 @@ bool PlayerSwitchingAllowed() {
     const SettingsManager* settings = KickStarter::settingsManager();
     return settings && settings->playerSwitching == PlayerSwitching::Allow;
 }
-std::string RegisteredFullTitle(std::string_view) {
-    return {};
+std::string RegisteredFullTitle(std::string_view className) {
+    const ActionsManager* actions = KickStarter::actionsManager();
+    const ActionType* type = actions ? actions->GetActionType(className) : nullptr;
+    return type ? type->GetFullTitle(false) : std::string();
 }
 std::string DefaultActionClass(bool& found) {
-    found = false;
-    return {};
+    const ActionsManager* actions = KickStarter::actionsManager();
+    found = actions != nullptr;
+    return actions ? actions->defaultClassName : std::string();
 }
 
 namespace {
@@ -128,37 +131,5 @@ bool Approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(a - b) < std::max(0.000001f * scale, std::numeric_limits<float>::denorm_min() * 8);
 }
-
-bool PopUpLabel(int, int, std::string&) {
-    return false;
-}
-bool SceneObjectLabel(const engine::Object*, std::string&) {
-    return false;
-}
-bool IdLabel(ParameterType, int, const engine::Component*, std::string&) {
-    return false;
-}
-
-int PopUpValueCount(int) {
-    return 0;
-}
-void CopyGlobalVariableToParameter(int, ActionParameter&) {}
-
-bool FetchIdentified(ParameterType, int, int& fetchedID) {
-    fetchedID = 0;
-    return false;
-}
-
-void SaveAutoSave() {}
-void BackUpVariables() {}
-void OpenConversation(engine::Object*) {}
-bool CurrentPlayerID(int& id) {
-    id = -1;
-    return false;
-}
-void RestorePlayer(int) {}
-void RunVariableChangeCutscene() {}
-void StopSkippableSounds() {}
-void BlackOutForSkip() {}
 
 }  // namespace fw::runner

@@ -45,8 +45,6 @@ ActionListAssetManager* AssetRegister();
 
 // The current game state is Paused.
 bool GameIsPaused();
-// Pause menus are on (a run-time list that does not unfreeze them then waits in real time).
-bool PauseMenusOn();
 
 // Settings: the layers of enabled and disabled hotspots (lists switch themselves with them).
 void ListLayers(int& hotspotLayer, int& offLayer);
@@ -90,37 +88,6 @@ bool ParseInt(std::string_view text, int& out);
 
 // Floats equal within the framework's tolerance.
 bool Approximately(float a, float b);
-
-// Labels of things parameters refer to; false when the owning subsystem cannot say.
-bool PopUpLabel(int popUpID, int index, std::string& out);
-bool SceneObjectLabel(const engine::Object* object, std::string& out);
-bool IdLabel(ParameterType type, int id, const engine::Component* variables, std::string& out);
-
-// Number of values of a pop-up preset (0 when there is none).
-int PopUpValueCount(int popUpID);
-// Copies a global variable's value into a parameter by the parameter's type (variables subsystem).
-void CopyGlobalVariableToParameter(int variableID, ActionParameter& parameter);
-
-// Whether the item, variable or document with this ID exists (its owning subsystem answers); gives
-// its ID.
-bool FetchIdentified(ParameterType type, int id, int& fetchedID);
-
-// Saving after a cutscene.
-void SaveAutoSave();
-// Backs up global and local variables so the next skip starts from the current values.
-void BackUpVariables();
-// Opens the conversation carried by `object` (a no-op until conversations exist).
-void OpenConversation(engine::Object* object);
-// Player ID of the current player, or false when there is none.
-bool CurrentPlayerID(int& id);
-// Makes the player with this ID current again (after a skip that began with another player).
-void RestorePlayer(int playerID);
-// Runs the scene's list for variable changes (from the scene settings).
-void RunVariableChangeCutscene();
-// Stops the scene's sounds that are not music and do not loop (on a cutscene skip).
-void StopSkippableSounds();
-// Sets the main camera's overlay frames (black-out on skip).
-void BlackOutForSkip();
 
 }  // namespace runner
 }  // namespace fw

@@ -83,6 +83,7 @@ void GameDefinition::VisitFields(FieldVisitor& v) {
     v.Field("company", company);
     v.Field("scenes", scenes, Required());
     v.Field("references", references);
+    v.Field("persistentEngine", persistentEngine);
     v.Field("input", input);
 }
 
@@ -146,6 +147,14 @@ std::unique_ptr<Game> Game::Load(const std::filesystem::path& folder, ContentErr
     }
     assets.LoadPending(errors);
 
+    if (!def.persistentEngine.empty()) {
+        ContentSite site{file, "/persistentEngine"};
+        auto content = ReadSceneFile(def.persistentEngine, assets, errors, &site);
+        if (content && content->file.objects.size() != 1)
+            errors.Add(def.persistentEngine, "/objects", "exactly one root object (the persistent engine)",
+                       std::to_string(content->file.objects.size()) + " objects");
+    }
+
     // Every scene is read and checked now, so that a game with a broken scene never starts; the
     // scene is read again when it loads, since loading consumes what was read.
     for (std::size_t i = 0; i < game->scenes_.size(); ++i) {
@@ -172,6 +181,30 @@ bool Game::BuildScene(engine::World& world, engine::Scene& scene) {
     }
     content->Instantiate(world, scene);
     return true;
+}
+
+bool Game::HasManagers() const {
+    for (const auto& path : definition_.references.paths)
+        if (!path.empty()) return true;
+    return false;
+}
+
+engine::Object* Game::InstantiatePersistentEngine(engine::World& world) {
+    if (!HasPersistentEngineTemplate()) return nullptr;
+    engine::Scene* scene = world.activeScene();
+    if (!scene) {
+        engine::LogError("The persistent engine template of '" + title() + "' needs an active scene");
+        return nullptr;
+    }
+    ContentErrors errors;
+    assets_->BeginLoad();
+    auto content = ReadSceneFile(definition_.persistentEngine, *assets_, errors);
+    if (!content || !errors.empty() || content->file.objects.size() != 1) {
+        engine::LogError("The persistent engine template '" + definition_.persistentEngine +
+                         "' cannot be copied:\n" + errors.ToString());
+        return nullptr;
+    }
+    return content->Instantiate(world, *scene).front();
 }
 
 void Game::Install(engine::World& world) {

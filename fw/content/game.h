@@ -6,6 +6,7 @@
 //     "title": "Moorglass", "company": "...",
 //     "scenes": ["scenes/Title.json", "scenes/Village.json"],     // build list, in build-index order
 //     "references": {"sceneManager": "managers/scene.json", ...},  // the eight manager assets
+//     "persistentEngine": "PersistentEngine.json",   // optional template of the persistent engine
 //     "input": {
 //       "buttons": [{"name": "InteractionA", "keys": ["mouse 0", "space"]}],
 //       "axes": [{"name": "Horizontal", "negativeButton": "left", "positiveButton": "right"}]
@@ -14,6 +15,8 @@
 // A scene's name is its file name without the extension; names must be unique. A manager slot may
 // be left out (empty); one that is given must name a file of the class registered for the slot.
 // Axes take the fields of engine::InputAxisDef; key names are those of engine::KeyFromName.
+// The persistent engine template is a file in the scene format holding exactly one root object; a
+// copy of it is made each time the framework needs its persistent engine object.
 #pragma once
 
 #include <array>
@@ -31,6 +34,7 @@
 #include "fw/content/fields.h"
 
 namespace engine {
+class Object;
 class Scene;
 class World;
 }  // namespace engine
@@ -77,6 +81,7 @@ struct GameDefinition {
     std::string company;
     std::vector<std::string> scenes;
     ManagerReferences references;
+    std::string persistentEngine;
     InputMapDesc input;
 
     void VisitFields(FieldVisitor& v);
@@ -108,6 +113,21 @@ class Game {
         if (!type || *type->cppType != typeid(T)) return nullptr;
         return std::static_pointer_cast<const T>(managers_[static_cast<std::size_t>(kind)]);
     }
+
+    // The loaded manager asset of a slot, untyped (it is of the class registered for the slot);
+    // null when the slot is empty.
+    std::shared_ptr<const void> ManagerAsset(ManagerKind kind) const {
+        return managers_[static_cast<std::size_t>(kind)];
+    }
+    // True when game.json names at least one manager asset.
+    bool HasManagers() const;
+
+    // True when game.json names a persistent engine template.
+    bool HasPersistentEngineTemplate() const { return !definition_.persistentEngine.empty(); }
+    // Makes a copy of the template's root object (with its children) in the world's active scene
+    // and returns it; null, with the errors logged, when there is no template or it no longer
+    // loads cleanly.
+    engine::Object* InstantiatePersistentEngine(engine::World& world);
 
     engine::InputMap inputMap() const { return definition_.input.ToInputMap(); }
     AssetCache& assets() { return *assets_; }

@@ -152,8 +152,9 @@ std::unique_ptr<SceneContent> ReadSceneFile(std::string_view contentPath, AssetC
     return content;
 }
 
-void SceneContent::Instantiate(engine::World& world, engine::Scene& scene) {
-    if (instantiated_) return;
+std::vector<engine::Object*> SceneContent::Instantiate(engine::World& world, engine::Scene& scene) {
+    std::vector<engine::Object*> roots;
+    if (instantiated_) return roots;
     instantiated_ = true;
     std::unordered_map<const SceneObjectDesc*, engine::Object*> made;
     world.BeginConstruction();
@@ -176,7 +177,9 @@ void SceneContent::Instantiate(engine::World& world, engine::Scene& scene) {
         };
     create(file.objects, nullptr);
     for (const PendingRef& r : refs_) r.type->bindScene(r.slot, made[r.target]);
+    for (const SceneObjectDesc& o : file.objects) roots.push_back(made[&o]);
     world.EndConstruction();
+    return roots;
 }
 
 }  // namespace fw

@@ -76,8 +76,8 @@ class SceneContent {
     SceneFile file;
 
     // Creates the objects in `scene`, moving the components into them, and binds scene references.
-    // Only the first call does anything.
-    void Instantiate(engine::World& world, engine::Scene& scene);
+    // Returns the root objects made, in file order. Only the first call does anything.
+    std::vector<engine::Object*> Instantiate(engine::World& world, engine::Scene& scene);
     bool instantiated() const { return instantiated_; }
 
   private:

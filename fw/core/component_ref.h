@@ -1,7 +1,7 @@
 // A weak reference to a framework component, usable where the component's class is only declared.
 //
 // The core refers to many components of subsystems that are compiled apart from it (players,
-// hotspots, cameras, ...). It never calls their operations itself (see core_links.h), it only keeps,
+// hotspots, cameras, ...). It calls them only through ports (see kick_starter.h); otherwise it keeps,
 // compares and hands back pointers to them. ComponentRef keeps the typed pointer together with a
 // handle to the same object seen as an engine component, so that it reads as null once the
 // component is destroyed, exactly like engine::Handle, without needing the class definition.

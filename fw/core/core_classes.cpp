@@ -18,8 +18,6 @@ void RegisterCoreClasses(ClassRegistry& registry) {
 
     registry.RegisterManager<SceneManager>(ManagerKind::Scene);
     registry.RegisterManager<SettingsManager>(ManagerKind::Settings);
-    registry.RegisterManager<ActionsManager>(ManagerKind::Actions);
-    registry.RegisterManager<VariablesManager>(ManagerKind::Variables);
     registry.RegisterManager<InventoryManager>(ManagerKind::Inventory);
     registry.RegisterManager<SpeechManager>(ManagerKind::Speech);
     registry.RegisterManager<CursorManager>(ManagerKind::Cursor);

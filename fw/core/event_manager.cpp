@@ -1,17 +1,6 @@
 #include "fw/core/event_manager.h"
 
-#include "fw/core/core_links.h"
-
 namespace fw {
-
-namespace {
-
-InvInstanceFacts Describe(InvInstance* instance) {
-    if (!instance) return {};
-    return AskLink(Links().describeInvInstance, InvInstanceFacts{}, instance);
-}
-
-}  // namespace
 
 // ---- Game state and framework ----
 
@@ -67,10 +56,6 @@ void EventManager::Call_OnCompleteSpeechScroll(Speech* speech, Char* speakingCha
 
 void EventManager::Call_OnSpeechToken(Speech* speech, const std::string& tokenKey,
                                       const std::string& tokenValue) {
-    if (OnSpeechToken.HasListeners()) {
-        SpeechFacts facts = speech ? AskLink(Links().describeSpeech, SpeechFacts{}, speech) : SpeechFacts{};
-        OnSpeechToken.Invoke(facts.speaker, facts.lineID, tokenKey, tokenValue);
-    }
     OnSpeechToken_Alt.Invoke(speech, tokenKey, tokenValue);
 }
 
@@ -161,21 +146,11 @@ void EventManager::Call_OnTeleport(engine::Object* gameObject) {
 
 // ---- Menus and cursor ----
 
-void EventManager::Call_OnMenuElementChangeVisibility(MenuElement* _element) {
-    Call_OnMenuElementChangeVisibility(_element, AskLink(Links().menuElementIsVisible, false, _element));
-}
-
 void EventManager::Call_OnMenuElementChangeVisibility(MenuElement* _element, bool isVisible) {
     if (isVisible)
         OnMenuElementShow.Invoke(_element);
     else
         OnMenuElementHide.Invoke(_element);
-}
-
-void EventManager::Call_OnEnableInteractionMenus(Hotspot* hotspot, InvInstance* invInstance) {
-    if (!OnEnableInteractionMenus.HasListeners()) return;
-    InvInstanceFacts facts = Describe(invInstance);
-    OnEnableInteractionMenus.Invoke(hotspot, facts.IsValid() ? facts.invItem : nullptr);
 }
 
 void EventManager::Call_OnModifyJournalPage(MenuJournal* journal, JournalPage* page, int index,
@@ -266,74 +241,6 @@ void EventManager::Call_OnOccupyPlayerStart(Player* player, PlayerStart* playerS
 
 // ---- Inventory, containers and crafting ----
 
-void EventManager::Call_OnChangeInventory(InvCollection* invCollection, InvInstance* invInstance,
-                                          InventoryEventType inventoryEventType, int amountOverride) {
-    if (!invInstance) return;
-    InvInstanceFacts facts = Describe(invInstance);
-
-    InvCollection* collection = invCollection ? invCollection : facts.source;
-    bool isPlayerInventory = false;
-    Container* container = nullptr;
-    if (collection) {
-        isPlayerInventory = AskLink(Links().isPlayerInventory, false, collection);
-        if (!isPlayerInventory) container = facts.sourceContainer;
-    }
-    int amount = amountOverride < 0 ? facts.count : amountOverride;
-
-    switch (inventoryEventType) {
-        case InventoryEventType::Add:
-            if (isPlayerInventory)
-                OnInventoryAdd.Invoke(facts.invItem, amount);
-            else if (container)
-                OnContainerAdd.Invoke(container, invInstance);
-            if (collection) OnInventoryAdd_Alt.Invoke(collection, invInstance, amount);
-            break;
-        case InventoryEventType::Remove:
-            if (isPlayerInventory)
-                OnInventoryRemove.Invoke(facts.invItem, amount);
-            else if (container)
-                OnContainerRemove.Invoke(container, invInstance);
-            if (collection) OnInventoryRemove_Alt.Invoke(collection, invInstance, amount);
-            break;
-        case InventoryEventType::Select:
-            OnInventorySelect.Invoke(facts.invItem);
-            if (collection) OnInventorySelect_Alt.Invoke(collection, invInstance);
-            break;
-        case InventoryEventType::Deselect:
-            OnInventoryDeselect.Invoke(facts.invItem);
-            // Raised even without a collection, which is then none.
-            OnInventoryDeselect_Alt.Invoke(collection, invInstance);
-            break;
-    }
-}
-
-void EventManager::Call_OnUseContainerFail(Container* container, InvInstance* invInstance) {
-    if (!container || !Describe(invInstance).IsValid()) return;
-    OnContainerRemoveFail.Invoke(container, invInstance);
-}
-
-void EventManager::Call_OnUseInventory(InvInstance* invInstance, int iconID) {
-    InvInstanceFacts facts = Describe(invInstance);
-    if (!facts.IsValid()) return;
-    OnInventoryInteract.Invoke(facts.invItem, iconID);
-    OnInventoryInteract_Alt.Invoke(invInstance, iconID);
-}
-
-void EventManager::Call_OnCombineInventory(InvInstance* invInstanceA, InvInstance* invInstanceB) {
-    InvInstanceFacts a = Describe(invInstanceA);
-    InvInstanceFacts b = Describe(invInstanceB);
-    if (!a.IsValid() || !b.IsValid()) return;
-    OnInventoryCombine.Invoke(a.invItem, b.invItem);
-    OnInventoryCombine_Alt.Invoke(invInstanceA, invInstanceB);
-}
-
-void EventManager::Call_OnInventoryHighlight(InvInstance* invInstance, HighlightType highlightType) {
-    InvInstanceFacts facts = Describe(invInstance);
-    if (!facts.IsValid()) return;
-    OnInventoryHighlight.Invoke(facts.invItem, highlightType);
-    OnInventoryHighlight_Alt.Invoke(invInstance, highlightType);
-}
-
 // ---- Cameras ----
 
 void EventManager::Call_OnSwitchCamera(_Camera* fromCamera, _Camera* toCamera, float transitionTime) {
@@ -347,18 +254,6 @@ void EventManager::Call_OnHandleDocument(Document* document, bool isOpening) {
         OnOpenDocument.Invoke(document);
     else
         OnCloseDocument.Invoke(document);
-}
-
-void EventManager::Call_OnObjectiveUpdate(ObjectiveInstance* objectiveInstance) {
-    if (!objectiveInstance || !OnObjectiveUpdate.HasListeners()) return;
-    auto facts = AskLink(Links().describeObjectiveInstance, ObjectiveInstanceFacts{}, objectiveInstance);
-    OnObjectiveUpdate.Invoke(facts.objective, facts.state);
-}
-
-void EventManager::Call_OnObjectiveSelect(ObjectiveInstance* objectiveInstance) {
-    if (!objectiveInstance || !OnObjectiveSelect.HasListeners()) return;
-    auto facts = AskLink(Links().describeObjectiveInstance, ObjectiveInstanceFacts{}, objectiveInstance);
-    OnObjectiveSelect.Invoke(facts.objective, facts.state);
 }
 
 // ---- Audio ----

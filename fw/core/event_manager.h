@@ -281,8 +281,6 @@ class EventManager : public engine::Component, public Authored {
     void Call_OnMouseOverMenuElement(Menu* _menu, MenuElement* _element, int _slot) {
         OnMouseOverMenu.Invoke(_menu, _element, _slot);
     }
-    // Show when the element is now visible, else hide. The first form asks the menus whether it is.
-    void Call_OnMenuElementChangeVisibility(MenuElement* _element);
     void Call_OnMenuElementChangeVisibility(MenuElement* _element, bool isVisible);
     void Call_OnMenuElementShift(MenuElement* _element, FW_ShiftInventory shiftType) {
         OnMenuElementShift.Invoke(_element, shiftType);
@@ -293,8 +291,6 @@ class EventManager : public engine::Component, public Authored {
     void Call_OnUpdateDragLine(engine::Vector2 startScreenPosition, engine::Vector2 endScreenPosition) {
         OnUpdateDragLine.Invoke(startScreenPosition, endScreenPosition);
     }
-    // Passes the instance's item when the instance is valid, else none.
-    void Call_OnEnableInteractionMenus(Hotspot* hotspot, InvInstance* invInstance);
     void Call_OnModifyJournalPage(MenuJournal* journal, JournalPage* page, int index, bool wasAdded);
     // "" with no listener.
     std::string Call_OnRequestMenuElementHotspotLabel(Menu* _menu, MenuElement* _element, int _slot,
@@ -391,13 +387,6 @@ class EventManager : public engine::Component, public Authored {
     static inline Event<Delegate_OnInventoryHighlight_Alt> OnInventoryHighlight_Alt;
     static inline Event<Delegate_OnCraftingSucceed> OnCraftingSucceed;
 
-    // The amount is the instance's count when amountOverride is negative.
-    void Call_OnChangeInventory(InvCollection* invCollection, InvInstance* invInstance,
-                                InventoryEventType inventoryEventType, int amountOverride = -1);
-    void Call_OnUseContainerFail(Container* container, InvInstance* invInstance);
-    void Call_OnUseInventory(InvInstance* invInstance, int iconID);
-    void Call_OnCombineInventory(InvInstance* invInstanceA, InvInstance* invInstanceB);
-    void Call_OnInventoryHighlight(InvInstance* invInstance, HighlightType highlightType);
     void Call_OnCraftingSucceed(Recipe* recipe) { OnCraftingSucceed.Invoke(recipe); }
 
     // ---- Draggable objects ----
@@ -461,9 +450,6 @@ class EventManager : public engine::Component, public Authored {
     static inline Event<Delegate_Objective> OnObjectiveSelect;
 
     void Call_OnHandleDocument(Document* document, bool isOpening);
-    // Pass the instance's linked objective and its current state.
-    void Call_OnObjectiveUpdate(ObjectiveInstance* objectiveInstance);
-    void Call_OnObjectiveSelect(ObjectiveInstance* objectiveInstance);
 
     // ---- Audio ----
     static inline Event<Delegate_PlaySoundtrack> OnPlayMusic;

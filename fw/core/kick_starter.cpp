@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/content/class_registry.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/multi_scene_checker.h"
@@ -39,26 +39,6 @@ constexpr std::string_view kPersistentComponents[] = {
     "Options",          "RuntimeInventory", "RuntimeVariables", "StateHandler",     "SceneChanger",
     "SaveSystem",       "LevelStorage",     "PlayerMenus",      "RuntimeLanguages", "ActionListAssetManager",
     "RuntimeDocuments", "RuntimeObjectives"};
-
-std::string NameOf(const ComponentRef<Player>& player) {
-    engine::Object* o = player.object();
-    return o ? o->name() : std::string();
-}
-
-std::string SceneNameOf(const ComponentRef<Player>& player) {
-    engine::Object* o = player.object();
-    engine::Scene* scene = o ? o->scene() : nullptr;
-    return scene ? scene->name() : std::string();
-}
-
-std::vector<ComponentRef<Player>> FindPlayers() {
-    const auto& find = Links().findPlayers;
-    return find ? find() : std::vector<ComponentRef<Player>>{};
-}
-
-int PlayerID(Player* player) {
-    return AskLink(Links().getPlayerID, 0, player);
-}
 
 }  // namespace
 
@@ -101,19 +81,9 @@ KickStarter* KickStarter::kickStarter() {
     return FromGameEngine(kickStarter_);
 }
 
-Music* KickStarter::music() {
-    StateHandler* handler = stateHandler();
-    return handler ? handler->GetMusicEngine() : nullptr;
-}
-
 // ---- Cameras ----
 
 MainCamera* KickStarter::mainCamera() {
-    if (MainCamera* cached = mainCamera_.get()) return cached;
-    if (const auto& find = Links().findMainCamera) {
-        ComponentRef<MainCamera> found = find();
-        if (found) mainCamera_ = found;
-    }
     return mainCamera_.get();
 }
 
@@ -124,8 +94,7 @@ void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
 namespace {
 
 ComponentRef<engine::Camera> CurrentEngineCamera() {
-    const auto& current = Links().currentEngineCamera;
-    return current ? current() : ComponentRef<engine::Camera>();
+    return ComponentRef<engine::Camera>::Of(engine::Camera::main());
 }
 
 }  // namespace
@@ -213,7 +182,6 @@ bool KickStarter::SetPersistentEngine() {
             return true;
         }
     }
-    if (StateHandler* handler = stateHandler()) handler->RegisterInitialConstantIDs();
     return true;
 }
 
@@ -228,48 +196,9 @@ int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, 
 }
 
 void KickStarter::PreparePlayer() {
-    const CoreLinks& links = Links();
     const SettingsManager* settings = settingsManager();
-
-    RunLink(links.spawnAllPlayers);
-    std::vector<ComponentRef<Player>> players = FindPlayers();
-
-    if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
-        for (const auto& p : players) {
-            if (!p || PlayerID(p.get()) >= 0) continue;
-            FWDebug::LogWarning(
-                "Local Player " + NameOf(p) + " found in scene " + SceneNameOf(p) +
-                    ". This is not allowed when Player Switching is enabled - in this mode, Players "
-                    "can only be spawned in.",
-                p.object());
-        }
-        RunLink(links.spawnCurrentPlayerTemplate);
-    } else if (settings && settings->playerSwitching == PlayerSwitching::DoNotAllow) {
-        for (const auto& p : players) {
-            if (!p || PlayerID(p.get()) != -1) continue;
-            engine::Scene* scene = p.object()->scene();
-            if (!scene) scene = World().activeScene();
-            bool byName = settings->referenceScenesInSave == ChooseSceneBy::Name;
-            int id = SceneSpecificPlayerID(byName, scene ? scene->name() : std::string_view(),
-                                           scene ? scene->buildIndex() : -1);
-            RunLink(links.setPlayerID, p.get(), id);
-            SetPlayer(p);
-            return;
-        }
-        for (const auto& p : players) {
-            if (!p || PlayerID(p.get()) != 0) continue;
-            SetPlayer(p);
-            return;
-        }
-        if (!AskLink(links.defaultPlayerName, std::string()).empty() && links.spawnDefaultPlayer)
-            SetPlayer(links.spawnDefaultPlayer());
-    }
-
     if (!player() && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
-
-    if (Player* p = player()) RunLink(links.playerEndPathAndHalt, p);
-    RunLink(links.spawnFollowingPlayers);
 }
 
 void KickStarter::SetPlayer(ComponentRef<Player> value) {
@@ -285,38 +214,7 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
     player_ = value;
     Player* p = player_.get();
     if (!p) return;
-
-    const CoreLinks& links = Links();
-    const SettingsManager* settings = settingsManager();
-    const int id = PlayerID(p);
-    const bool isLocal = id < -1;
-
-    if (!isLocal) {
-        if (settings && settings->playerSwitching == PlayerSwitching::Allow)
-            RunLink(links.loadPlayerOnSwitch, p);
-        World().DontDestroyOnLoad(player_.object());
-    } else {
-        for (const auto& other : FindPlayers())
-            if (other && other.get() != p) RunLink(links.removePlayerFromScene, other.get());
-        std::string defaultName = AskLink(links.defaultPlayerName, std::string());
-        if (settings && !defaultName.empty()) {
-            engine::Scene* scene = World().activeScene();
-            FWDebug::Log("Local player " + NameOf(player_) + " found - this will override the default, " +
-                             defaultName + ", for the duration of scene " +
-                             (scene ? scene->name() : std::string()),
-                         player_.object());
-        }
-    }
-
-    if (StateHandler* handler = stateHandler()) {
-        handler->IgnoreNavMeshCollisions();
-        handler->UpdateAllMaxVolumes();
-        if (links.cameraResetTarget)
-            handler->Cameras().ForEach([&](_Camera* c) { links.cameraResetTarget(c); });
-    }
-    RunLink(links.saveSystemSetCurrentPlayerID, id);
-    // The player may have been replaced or destroyed by the work above.
-    if (EventManager* events = eventManager(); events && player_.get() == p) events->Call_OnSetPlayer(p);
+    if (EventManager* events = eventManager()) events->Call_OnSetPlayer(p);
 }
 
 void KickStarter::ClearVariables() {
@@ -361,6 +259,12 @@ void KickStarter::ClearVariables() {
     menuPreview_.Reset();
     eventManager_.Reset();
     kickStarter_.Reset();
+    actionListPort_.Reset();
+    scenesPort_.Reset();
+    inputPort_.Reset();
+    localVariablesPort_.Reset();
+    variablesPort_.Reset();
+    actionVariablesPort_.Reset();
 }
 
 bool KickStarter::TestManagerPresence() {
@@ -407,16 +311,12 @@ void KickStarter::Initialise() {
     SetPersistentEngine();
     PreparePlayer();
 
-    const CoreLinks& links = Links();
-    if (MainCamera* camera = mainCamera())
-        RunLink(links.mainCameraOnInitGameEngine, camera);
-    else
+    if (!mainCamera())
         FWDebug::LogWarning(
             "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.");
 
-    RunLink(links.playerInputOnInitGameEngine);
-    RunLink(links.localVariablesOnInitGameEngine);
-    RunLink(links.sceneSettingsOnInitGameEngine);
+    inputPort().OnInitGameEngine();
+    localVariablesPort().OnInitGameEngine();
 }
 
 void KickStarter::Awake() {
@@ -450,18 +350,7 @@ void KickStarter::TurnOffFW() {
 }
 
 void KickStarter::RestartGameCommon(bool rebuildMenus) {
-    const CoreLinks& links = Links();
-    RunLink(links.inventorySetNull);
-    RunLink(links.inventoryRemoveRecipes);
-
-    const SettingsManager* settings = settingsManager();
-    if (settings && settings->blackOutWhenInitialising)
-        if (MainCamera* camera = mainCamera()) RunLink(links.mainCameraSetOverlayFrames, camera, 6);
-
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
-
-    RunLink(links.saveSystemClearAllData);
-    RunLink(links.levelStorageClearAllLevelData);
 
     StateHandler* handler = stateHandler();
     if (handler) handler->Initialise(rebuildMenus);
@@ -469,14 +358,12 @@ void KickStarter::RestartGameCommon(bool rebuildMenus) {
     if (handler) handler->CanGlobalOnStart();
 }
 
-void KickStarter::RestartGame(bool rebuildMenus, int newSceneIndex) {
+void KickStarter::RestartGame(bool rebuildMenus, int /*newSceneIndex*/) {
     RestartGameCommon(rebuildMenus);
-    RunLink(Links().changeSceneByIndex, newSceneIndex);
 }
 
-void KickStarter::RestartGame(bool rebuildMenus, const std::string& newSceneName) {
+void KickStarter::RestartGame(bool rebuildMenus, const std::string& /*newSceneName*/) {
     RestartGameCommon(rebuildMenus);
-    RunLink(Links().changeSceneByName, newSceneName);
 }
 
 }  // namespace fw

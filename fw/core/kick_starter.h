@@ -10,6 +10,10 @@
 // that class, so `KickStarter::saveSystem()` is written as usual and compiled where SaveSystem is
 // known.
 //
+// Ports are the operations of subsystems built above the caller (see docs/architecture.md): each
+// is found like the component that implements it, with the same cache, and without that component
+// the port's null object answers with the defaults of a missing component.
+//
 // As a component, KickStarter sits on each scene's game engine object (with MultiSceneChecker),
 // which calls Initialise when the scene starts.
 #pragma once
@@ -22,11 +26,17 @@
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "fw/content/fields.h"
+#include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/fw_types.h"
+#include "fw/core/input_port.h"
 #include "fw/core/references.h"
+#include "fw/core/scenes_port.h"
+#include "fw/core/variables_port.h"
 
 namespace fw {
+
+class ActionVariablesPort;
 
 class KickStarter : public engine::Component, public Authored {
   public:
@@ -155,9 +165,18 @@ class KickStarter : public engine::Component, public Authored {
     static EventManager* eventManager();
     static KickStarter* kickStarter();
 
-    // ---- Music ----
-    // The state handler's music engine, created when missing; null without a state handler.
-    static Music* music();
+    // ---- Ports: operations of subsystems built above the core ----
+    // Found on the game engine object as the component that implements them is, with the same
+    // cache; without that component, the port's null object (the answers of a missing component).
+    static ActionListPort& actionListPort() { return PortFromGameEngine(actionListPort_); }
+    static ScenesPort& scenesPort() { return PortFromGameEngine(scenesPort_); }
+    static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
+    static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
+    static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
+    template <class P = ActionVariablesPort>
+    static P& actionVariablesPort() {
+        return PortFromPersistentEngine<P>(actionVariablesPort_);
+    }
 
     // ---- Player ----
     static Player* player() { return player_.get(); }
@@ -173,7 +192,8 @@ class KickStarter : public engine::Component, public Authored {
     // Stores only a value that is not null.
     static void SetMainCamera(ComponentRef<MainCamera> value);
     // With the settings' cacheCameraMain: the cached engine camera, taking the engine's current main
-    // camera when the cache is empty. Without it: the engine's current main camera, uncached.
+    // camera (engine::Camera::main) when the cache is empty. Without it: the engine's current main
+    // camera, uncached.
     static engine::Camera* CameraMain();
     static void SetCameraMain(ComponentRef<engine::Camera> value);
     // The position node of CameraMain, cached on first use.
@@ -235,6 +255,26 @@ class KickStarter : public engine::Component, public Authored {
         return found;
     }
 
+    template <class Port>
+    static Port& PortFromPersistentEngine(ComponentRef<Port>& cache) {
+        if (Port* cached = cache.get()) return *cached;
+        engine::Object* engineObject = persistentEngine_.get();
+        Port* found = engineObject ? engineObject->GetComponent<Port>() : nullptr;
+        if (!found) return Port::Null();
+        cache = ComponentRef<Port>(found, dynamic_cast<engine::Component*>(found));
+        return *found;
+    }
+    template <class Port>
+    static Port& PortFromGameEngine(ComponentRef<Port>& cache) {
+        if (Port* cached = cache.get()) return *cached;
+        SetGameEngine();
+        engine::Object* engineObject = gameEngine_.get();
+        Port* found = engineObject ? engineObject->GetComponent<Port>() : nullptr;
+        if (!found) return Port::Null();
+        cache = ComponentRef<Port>(found, dynamic_cast<engine::Component*>(found));
+        return *found;
+    }
+
   private:
     static void RestartGameCommon(bool rebuildMenus);
 
@@ -274,6 +314,12 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<MenuPreview> menuPreview_;
     static inline ComponentRef<EventManager> eventManager_;
     static inline ComponentRef<KickStarter> kickStarter_;
+    static inline ComponentRef<ActionListPort> actionListPort_;
+    static inline ComponentRef<ScenesPort> scenesPort_;
+    static inline ComponentRef<InputPort> inputPort_;
+    static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
+    static inline ComponentRef<VariablesPort> variablesPort_;
+    static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;
     static inline engine::Handle<engine::Object> gameEngine_;

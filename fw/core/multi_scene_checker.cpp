@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
-#include "fw/core/core_links.h"
+#include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
@@ -36,10 +36,7 @@ KickStarter* MultiSceneChecker::OwnKickStarter() const {
 }
 
 void MultiSceneChecker::Awake() {
-    if (!IsInActiveScene()) {
-        RunLink(Links().createSubScene, *this);
-        return;
-    }
+    if (!IsInActiveScene()) return;
     if (!KickStarter::TestManagerPresence()) return;
     if (KickStarter* kickStarter = OwnKickStarter()) {
         kickStarter->Initialise();
@@ -65,12 +62,16 @@ void MultiSceneChecker::Start() {
     runStart = false;
     if (!IsInActiveScene()) return;
     const SettingsManager* settings = KickStarter::settingsManager();
-    if (!settings || !AskLink(Links().hasSaveSystem, false)) return;
+    if (!settings) return;
     if (settings->IsInLoadingScene()) {
         FWDebug::Log("Bypassing regular FW startup because the current scene is the 'Loading' scene.");
         return;
     }
-    RunLink(Links().saveSystemInitAfterLoad);
+    // The game has no save system yet, so no saved game can be waiting to be restored and every
+    // scene start is the ordinary one of the save system's after-load step: the scene is announced,
+    // then started.
+    if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
+    KickStarter::scenesPort().OnStart();
 }
 
 }  // namespace fw

@@ -1,18 +1,22 @@
 // The References asset: which manager asset the game uses for each of the eight managers.
+//
+// The core only checks that each slot is assigned and reads the settings and cursor managers; the
+// other manager classes belong to their subsystems (the actions manager to fw/actions, the
+// variables manager to fw/variables, ...), so they are only declared here.
 #pragma once
 
 #include "fw/content/asset_ref.h"
-#include "fw/content/fields.h"
-#include "fw/core/managers/actions_manager.h"
 #include "fw/core/managers/cursor_manager.h"
 #include "fw/core/managers/inventory_manager.h"
 #include "fw/core/managers/menu_manager.h"
 #include "fw/core/managers/scene_manager.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/managers/speech_manager.h"
-#include "fw/core/managers/variables_manager.h"
 
 namespace fw {
+
+struct ActionsManager;
+struct VariablesManager;
 
 struct References {
     AssetRef<SceneManager> sceneManager;
@@ -24,18 +28,6 @@ struct References {
     AssetRef<CursorManager> cursorManager;
     AssetRef<MenuManager> menuManager;
     bool viewingMenuManager = false;  // editor use only
-
-    void VisitFields(FieldVisitor& v) {
-        v.Field("sceneManager", sceneManager);
-        v.Field("settingsManager", settingsManager);
-        v.Field("actionsManager", actionsManager);
-        v.Field("variablesManager", variablesManager);
-        v.Field("inventoryManager", inventoryManager);
-        v.Field("speechManager", speechManager);
-        v.Field("cursorManager", cursorManager);
-        v.Field("menuManager", menuManager);
-        v.Field("viewingMenuManager", viewingMenuManager);
-    }
 };
 
 }  // namespace fw

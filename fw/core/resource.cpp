@@ -1,26 +1,19 @@
 #include "fw/core/resource.h"
 
-#include "fw/content/asset_cache.h"
+#include "engine/world.h"
 #include "fw/content/game.h"
 
 namespace fw {
 
-std::shared_ptr<const References> Resource::LoadReferences(AssetCache& assets, std::string_view contentPath,
-                                                           ContentErrors& errors) {
-    std::size_t before = errors.count();
-    ContentSite site{std::string(contentPath), ""};
-    auto asset = assets.RequestJsonAsset(contentPath, TypeOf<References>(), site, errors);
-    assets.LoadPending(errors);
-    if (!asset || errors.count() != before) return nullptr;
-    return std::static_pointer_cast<const References>(std::shared_ptr<const void>(std::move(asset)));
-}
-
 std::shared_ptr<const References> Resource::ReferencesOf(const Game& game) {
+    if (!game.HasManagers()) return nullptr;
     auto references = std::make_shared<References>();
+    // Each loaded asset is of the class registered for its slot, which is the slot's class.
     auto fill = [&](auto& ref, ManagerKind kind) {
         using T = typename std::decay_t<decltype(ref)>::AssetType;
-        if (auto manager = game.Manager<T>(kind))
-            ref.Set(game.definition().references.paths[static_cast<std::size_t>(kind)], std::move(manager));
+        if (auto manager = game.ManagerAsset(kind))
+            ref.Set(game.definition().references.paths[static_cast<std::size_t>(kind)],
+                    std::static_pointer_cast<const T>(std::move(manager)));
     };
     fill(references->sceneManager, ManagerKind::Scene);
     fill(references->settingsManager, ManagerKind::Settings);
@@ -31,6 +24,15 @@ std::shared_ptr<const References> Resource::ReferencesOf(const Game& game) {
     fill(references->cursorManager, ManagerKind::Cursor);
     fill(references->menuManager, ManagerKind::Menu);
     return references;
+}
+
+void Resource::InstallGame(Game& game) {
+    SetReferences(ReferencesOf(game));
+    if (game.HasPersistentEngineTemplate())
+        SetPersistentEngineTemplate(
+            [&game] { return game.InstantiatePersistentEngine(engine::World::Instance()); });
+    else
+        SetPersistentEngineTemplate(nullptr);
 }
 
 }  // namespace fw

@@ -1,8 +1,9 @@
 // The game's built-in resource assets: the References asset and the PersistentEngine template.
 //
-// The game loader installs them once the game folder has loaded; the core reads them by name
-// (Resource::references, Resource::persistentEngine). Either may be absent: the start-up then
-// reports the missing References asset, or builds the persistent engine object from scratch.
+// Loading a game folder installs both (InstallGame): the player, fwtool and the tests all start a
+// game through that one call. The core reads them by name (Resource::references,
+// Resource::persistentEngine). Either may be absent: the start-up then reports the missing
+// References asset, or builds the persistent engine object from scratch.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,6 @@ class Object;
 
 namespace fw {
 
-class AssetCache;
-class ContentErrors;
 class Game;
 
 class Resource {
@@ -37,13 +36,13 @@ class Resource {
         persistentEngineTemplate_ = std::move(instantiate);
     }
 
-    // Reads a References asset (and the manager assets it names) from a game folder. Null, with the
-    // problems in `errors`, when it cannot be read.
-    static std::shared_ptr<const References> LoadReferences(AssetCache& assets, std::string_view contentPath,
-                                                            ContentErrors& errors);
-
-    // The References asset of a loaded game: its eight manager assets, by slot.
+    // The References asset of a loaded game: its eight manager assets, by slot. Null when game.json
+    // names no manager asset at all.
     static std::shared_ptr<const References> ReferencesOf(const Game& game);
+
+    // Installs a loaded game's References asset and its PersistentEngine template (none when the
+    // game names none). The game must outlive the installation: Clear() forgets both.
+    static void InstallGame(Game& game);
 
     // Forgets both (tests, and a game being unloaded).
     static void Clear() {

@@ -19,7 +19,6 @@
 #include "engine/routine.h"
 #include "fw/content/fields.h"
 #include "fw/core/component_ref.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
 #include "fw/core/fw_types.h"
@@ -50,8 +49,7 @@ class StateHandler : public engine::Component, public Authored {
     // ---- System locks (true = the system works) ----
     void SetCursorSystem(bool on) { cursorIsOff = !on; }
     void SetInputSystem(bool on) { inputIsOff = !on; }
-    // Switching interaction off also deselects the interaction's hotspot at once.
-    void SetInteractionSystem(bool on);
+    void SetInteractionSystem(bool on) { interactionIsOff = !on; }
     // Switching draggables off also lets go of every held object.
     void SetDraggableSystem(bool on);
     void SetMenuSystem(bool on) { menuIsOff = !on; }
@@ -74,28 +72,18 @@ class StateHandler : public engine::Component, public Authored {
     bool ApplicationIsPaused() const { return applicationIsPaused; }
 
     // ---- Start-up ----
-    // Called when the persistent engine object is created, and on restart.
+    // Called when the persistent engine object is created, and on restart: the time scale is 1, the
+    // object survives scene changes and the live global variables are set up.
     void Initialise(bool rebuildMenus);
     // Runs the settings' global on-start list once; true when it ran a list.
     bool PlayGlobalOnStart();
     // Lets the global on-start list run again (restart).
     void CanGlobalOnStart() { runAtLeastOnce = false; }
-    void RegisterInitialConstantIDs();
-
-    void IgnoreNavMeshCollisions();
-    void UpdateAllMaxVolumes();
-
-    // The engines, created on first request; null when the audio subsystem cannot make one.
-    Music* GetMusicEngine();
-    Ambience* GetAmbienceEngine();
-
-    // Copies the locks (all but the draggable lock) into the main record, then lets the music and
-    // ambience engines (when they exist) and the objectives add theirs. `Record` is MainData; any
-    // type with the eight lock fields works for the locks alone.
+    // Copies the locks (all but the draggable lock) into the main record. `Record` is any type with
+    // the eight lock fields (MainData).
     template <class Record>
     Record SaveMainData(Record mainData);
-    // Restores the eight locks, then the music and ambience engines (created when missing) and the
-    // global objectives.
+    // Restores the eight locks.
     template <class Record>
     void LoadMainData(const Record& mainData);
 
@@ -122,23 +110,18 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(const Sound* item) { sounds.Remove(item); }
     void Register(ComponentRef<Char> item) { characters.Add(item); }
     void Unregister(const Char* item) { characters.Remove(item); }
-    // A new follower adopts its sorting map and records its offset.
-    void Register(ComponentRef<FollowSortingMap> item);
+    void Register(ComponentRef<FollowSortingMap> item) { followSortingMaps.Add(item); }
     void Unregister(const FollowSortingMap* item) { followSortingMaps.Remove(item); }
     void Register(ComponentRef<NavMeshBase> item) { navMeshBases.Add(item); }
     void Unregister(const NavMeshBase* item) { navMeshBases.Remove(item); }
     void Register(ComponentRef<SortingMap> item) { sortingMaps.Add(item); }
     void Unregister(const SortingMap* item) { sortingMaps.Remove(item); }
-    // A new background camera takes the viewport of the engine's main camera.
-    void Register(ComponentRef<BackgroundCamera> item);
+    void Register(ComponentRef<BackgroundCamera> item) { backgroundCameras.Add(item); }
     void Unregister(const BackgroundCamera* item) { backgroundCameras.Remove(item); }
     void Register(ComponentRef<BackgroundImage> item) { backgroundImages.Add(item); }
     void Unregister(const BackgroundImage* item) { backgroundImages.Remove(item); }
     void Register(ComponentRef<Container> item) { containers.Add(item); }
     void Unregister(const Container* item) { containers.Remove(item); }
-    // Forwarded to the constant-ID registry.
-    void Register(ComponentRef<ConstantID> item);
-    void Unregister(ConstantID* item);
     // Sets the active kick-starter; unregistering clears it only when it holds that one.
     void Register(KickStarter* kickStarter);
     void Unregister(KickStarter* kickStarter);
@@ -174,14 +157,9 @@ class StateHandler : public engine::Component, public Authored {
     void RaiseGameStateChangeIfAny();
     void OnEnterGameStateListener(GameState gameState);
     void OnInitialiseSceneListener();
-    void OnAddSubSceneListener();
     void PauseNow();
     engine::Routine PauseAfterOneFrame();
-    template <class T>
-    void ForEachCharacter(T&& update);
 
-    ComponentRef<Music> music;
-    ComponentRef<Ambience> ambience;
     bool inScriptedCutscene = false;
     bool inScriptedPause = false;
     bool isFWDisabled = false;
@@ -217,7 +195,6 @@ class StateHandler : public engine::Component, public Authored {
     engine::RoutineId delayedPause_ = 0;
     Subscription onEnterGameState_;
     Subscription onInitialiseScene_;
-    Subscription onAddSubScene_;
 };
 
 template <class Record>
@@ -230,11 +207,6 @@ Record StateHandler::SaveMainData(Record mainData) {
     mainData.cameraIsOff = cameraIsOff;
     mainData.triggerIsOff = triggerIsOff;
     mainData.playerIsOff = playerIsOff;
-    if constexpr (std::is_same_v<Record, MainData>) {
-        if (Music* m = music.get()) RunLink(Links().musicSaveMainData, m, mainData);
-        if (Ambience* a = ambience.get()) RunLink(Links().ambienceSaveMainData, a, mainData);
-        RunLink(Links().objectivesSaveGlobalObjectives, mainData);
-    }
     return mainData;
 }
 
@@ -248,11 +220,6 @@ void StateHandler::LoadMainData(const Record& mainData) {
     cameraIsOff = mainData.cameraIsOff;
     triggerIsOff = mainData.triggerIsOff;
     playerIsOff = mainData.playerIsOff;
-    if constexpr (std::is_same_v<Record, MainData>) {
-        if (Music* m = GetMusicEngine()) RunLink(Links().musicLoadMainData, m, mainData);
-        if (Ambience* a = GetAmbienceEngine()) RunLink(Links().ambienceLoadMainData, a, mainData);
-        RunLink(Links().objectivesAssignGlobalObjectives, mainData);
-    }
 }
 
 }  // namespace fw

@@ -1,7 +1,7 @@
 // One object the player is holding (a draggable or a pick-up), owned by the player input's list.
 //
 // The draggables subsystem grabs, drags and releases the object; the input only keeps the record
-// and hands it back on each physics step (InputLinks().heldObjectFixedUpdate).
+// on each physics step, dropping it once its object is gone.
 #pragma once
 
 #include "engine/math.h"

@@ -6,7 +6,7 @@ namespace fw {
 
 class ClassRegistry;
 
-// Registers PlayerInput and fills the core's input links. Safe to call more than once.
+// Registers PlayerInput. Safe to call more than once.
 void RegisterInputClasses(ClassRegistry& registry);
 void RegisterInputClasses();
 

@@ -1,7 +1,6 @@
 #include "fw/input/input_settings.h"
 
 #include "fw/core/kick_starter.h"
-#include "fw/input/input_links.h"
 
 namespace fw {
 
@@ -31,7 +30,6 @@ InputSettings InputSettingsOf(const SettingsManager& settings) {
 }
 
 std::optional<InputSettings> CurrentInputSettings() {
-    if (const auto& replaced = InputLinks().settings) return replaced();
     const SettingsManager* settings = KickStarter::settingsManager();
     if (!settings) return std::nullopt;
     return InputSettingsOf(*settings);

@@ -1,8 +1,7 @@
 // The game-wide settings that the player input reads, gathered in one place.
 //
 // They come from the settings asset (KickStarter::settingsManager). A setting the asset does not
-// describe reads as its default here, which leaves the feature it controls off. Game code and tests
-// may replace the whole set through InputLinks().settings.
+// describe reads as its default here, which leaves the feature it controls off.
 #pragma once
 
 #include <optional>

@@ -7,12 +7,10 @@
 #include "engine/world.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/content/constant_id.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
-#include "fw/input/input_links.h"
 
 namespace fw {
 
@@ -198,10 +196,6 @@ void PlayerInput::UpdateControllerCursor(const InputSettings& settings) {
     float pixelsPerUnit = kControllerCursorPixels;
     if (settings.scaleCursorSpeedWithScreen) {
         engine::Vector2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-        if (const auto& playable = InputLinks().playableScreenSize) {
-            if (MainCamera* camera = KickStarter::mainCamera())
-                if (std::optional<engine::Vector2> area = playable(camera)) size = *area;
-        }
         pixelsPerUnit = size.Magnitude() * 0.5f;
     }
     const engine::Vector2 axes{InputGetAxis("CursorHorizontal", false),
@@ -301,8 +295,7 @@ MouseState PlayerInput::ReleasedState() const {
     return MouseState::Normal;
 }
 
-void PlayerInput::SetDragState(const InputSettings& settings, int touchIndex, int touchCount) {
-    const PlayerInputLinks& links = InputLinks();
+void PlayerInput::SetDragState(const InputSettings& settings, int /*touchIndex*/, int /*touchCount*/) {
     if (dragState == DragState::PreInventory) {
         const engine::Vector2 moved = GetInvertedMouse() - dragStartPosition;
         if (moved.Magnitude() > kInventoryDragDistance) dragState = DragState::Inventory;
@@ -312,32 +305,8 @@ void PlayerInput::SetDragState(const InputSettings& settings, int touchIndex, in
     if (dragState != DragState::None) return;
 
     const bool gameplay = InGameplay();
-    StateHandler* handler = KickStarter::stateHandler();
-    const bool draggablesOn = !handler || handler->CanInteractWithDraggables();
-    const bool dragCamera = gameplay && links.isCameraDragControlled && links.isCameraDragControlled();
-
-    if (touchCount == 2 && dragCamera) {
-        dragState = DragState::_Camera;  // two fingers turn the camera
-    } else if (links.canDragMenuAt && links.canDragMenuAt(mousePosition)) {
-        dragState = DragState::Menu;
-    } else if (settings.inventoryDragDrop &&
-               ((links.isInventoryItemHovered && links.isInventoryItemHovered()) ||
-                (links.isInventoryItemSelected && links.isInventoryItemSelected()))) {
-        dragState = DragState::PreInventory;
-    } else if (gameplay && draggablesOn && links.grabDraggable) {
-        if (std::optional<HeldObjectData> held = links.grabDraggable(mousePosition, touchIndex);
-            held && held->dragBase) {
-            if (!IsDragObjectHeld(held->dragBase.get())) heldObjectDatas.push_back(*held);
-            RefreshHeldFlags();
-            dragState = DragState::Moveable;
-        }
-    }
-    if (dragState != DragState::None) return;
-
     if (activeArrows) {
         dragState = DragState::ScreenArrows;
-    } else if (dragCamera) {
-        dragState = DragState::_Camera;
     } else if (gameplay && settings.movementMethod == MovementMethod::Drag) {
         dragState = DragState::Player;
     }
@@ -389,12 +358,6 @@ MouseState PlayerInput::GetMouseState(bool forScene) const {
     if (!settings || settings->inputMethod != InputMethod::TouchScreen || !settings->offsetTouchCursor ||
         !settings->touchUpInteractScene || settings->movementMethod == MovementMethod::FirstPerson)
         return mouseState;
-    if (settings->inventoryDragDrop) {
-        const PlayerInputLinks& links = InputLinks();
-        if ((links.isInventoryItemHovered && links.isInventoryItemHovered()) ||
-            (links.isInventoryItemSelected && links.isInventoryItemSelected()))
-            return mouseState;
-    }
     // The scene reacts when the finger is lifted, not when it touches.
     if (resetMouseClickThisFrame) return MouseState::SingleClick;
     if (mouseState == MouseState::SingleClick) return MouseState::Normal;
@@ -408,10 +371,6 @@ engine::Vector2 PlayerInput::GetInvertedMouse() const {
 // ---- Cursor lock ----
 
 void PlayerInput::ToggleCursor() {
-    if (const auto& canToggle = InputLinks().dragBaseCanToggleCursor) {
-        for (const HeldObjectData& held : heldObjectDatas)
-            if (DragBase* d = held.dragBase.get(); d && !canToggle(d)) return;
-    }
     toggleCursorOn = !toggleCursorOn;
 }
 
@@ -556,38 +515,13 @@ void PlayerInput::EndConversation() {
     activeConversation.Reset();
 }
 
-void PlayerInput::DetectConversationInputs() {
-    // Controllers choose options through the menus' own navigation.
-}
-
-void PlayerInput::DetectConversationNumerics() {
-    Conversation* conversation = activeConversation.get();
-    if (!conversation) return;
-    std::optional<InputSettings> settings = CurrentInputSettings();
-    if (!settings || !settings->runConversationsWithKeys) return;
-    const auto& run = InputLinks().conversationRunOption;
-    if (!run) return;
-    const engine::Input& input = world().input();
-    for (int slot = 0; slot < 9; ++slot) {
-        const auto row = static_cast<engine::Key>(static_cast<int>(engine::Key::Alpha1) + slot);
-        const auto pad = static_cast<engine::Key>(static_cast<int>(engine::Key::Keypad1) + slot);
-        if (input.GetKeyDown(row) || input.GetKeyDown(pad)) {
-            run(conversation, slot);
-            return;
-        }
-    }
-}
-
 // ---- Held objects ----
 
 void PlayerInput::_FixedUpdate() {
     if (heldObjectDatas.empty()) return;
-    const PlayerInputLinks& links = InputLinks();
-    // The entries may grab or drop objects themselves, so each record is looked up again after its step.
     std::vector<HeldObjectData> snapshot = heldObjectDatas;
     for (HeldObjectData& held : snapshot) {
-        const bool alive = held.dragBase.get() != nullptr;
-        const bool stillHeld = alive && (!links.heldObjectFixedUpdate || links.heldObjectFixedUpdate(held));
+        const bool stillHeld = held.dragBase.get() != nullptr;
         auto it = std::find_if(heldObjectDatas.begin(), heldObjectDatas.end(),
                                [&](const HeldObjectData& h) { return h.dragBase == held.dragBase; });
         if (it == heldObjectDatas.end()) continue;
@@ -606,10 +540,6 @@ void PlayerInput::LetGo() {
     std::vector<HeldObjectData> released;
     released.swap(heldObjectDatas);
     RefreshHeldFlags();
-    const auto& letGo = InputLinks().dragBaseLetGo;
-    if (!letGo) return;
-    for (const HeldObjectData& held : released)
-        if (DragBase* d = held.dragBase.get()) letGo(d);
 }
 
 bool PlayerInput::IsDragObjectHeld(const DragBase* dragBase) const {
@@ -646,22 +576,11 @@ int PlayerInput::ConstantIDOf(const engine::Component* component) {
     return id ? id->constantID : 0;
 }
 
-void PlayerInput::LoadMainDataFields(int arrowsID, int conversationID, float savedTimeScale,
+void PlayerInput::LoadMainDataFields(int /*arrowsID*/, int /*conversationID*/, float savedTimeScale,
                                      bool keyboardMenus, int toggleCursorState) {
-    const PlayerInputLinks& links = InputLinks();
     LetGo();
-    if (ArrowPrompt* arrows = activeArrows.get()) RunLink(links.arrowPromptTurnOff, arrows);
     activeArrows.Reset();
-    if (arrowsID != 0 && links.arrowPromptWithID) {
-        if (ComponentRef<ArrowPrompt> prompt = links.arrowPromptWithID(arrowsID)) {
-            activeArrows = prompt;
-            RunLink(links.arrowPromptTurnOn, prompt.get());
-        }
-    }
-
     activeConversation.Reset();
-    if (conversationID != 0 && links.conversationWithID)
-        activeConversation = links.conversationWithID(conversationID);
     pendingOptionConversation.Reset();
 
     SetTimeScale(savedTimeScale);

@@ -37,6 +37,7 @@
 #include "fw/core/component_ref.h"
 #include "fw/core/event_types.h"
 #include "fw/core/fw_types.h"
+#include "fw/core/input_port.h"
 #include "fw/input/held_object_data.h"
 #include "fw/input/input_enums.h"
 #include "fw/input/input_settings.h"
@@ -59,7 +60,7 @@ struct InputHooks {
     std::function<int()> InputTouchCount;
 };
 
-class PlayerInput : public engine::Component, public Authored {
+class PlayerInput : public engine::Component, public Authored, public InputPort {
   public:
     // ---- Authored ----
     float clickDelay = 0.3f;        // cool-down before a new single click is accepted
@@ -121,22 +122,22 @@ class PlayerInput : public engine::Component, public Authored {
 
     // ---- Called by the engine core ----
     // The scene's framework objects are ready.
-    void OnInitGameEngine();
+    void OnInitGameEngine() override;
     // A saved game was restored into this scene: the click that asked for it is not seen again.
     void OnLoad();
-    void UpdateInput();
+    void UpdateInput() override;
     // Direct movement reads its own axes in player movement; nothing is needed here.
-    void UpdateDirectInput(bool isInGameplay);
-    void _FixedUpdate();
-    void DetectConversationInputs();
-    void DetectConversationNumerics();
+    void UpdateDirectInput(bool isInGameplay) override;
+    void _FixedUpdate() override;
     // Announces the line of a drag that moves the player (OnUpdateDragLine), for game code to draw.
-    void DrawDragLine();
+    void DrawDragLine() override;
 
     // ---- The model ----
     // With forScene on touch screens that interact when the finger is lifted, a tap reads as
     // SingleClick in the frame the finger lifts instead of the frame it touches.
     MouseState GetMouseState(bool forScene) const;
+    bool IsMouseStateNormal() const override { return GetMouseState(true) == MouseState::Normal; }
+    float TimeScale() const override { return timeScale; }
     DragState GetDragState() const { return dragState; }
     void ResetMouseClick() { mouseState = MouseState::Normal; }
     // Starts the click cool-down again, so that the next press is not a click.
@@ -186,11 +187,11 @@ class PlayerInput : public engine::Component, public Authored {
     bool HasTimeCurve() const { return timeCurve.has_value(); }
 
     // ---- Conversations, containers, held objects ----
-    bool IsInConversation(bool alsoPendingOption) const;
+    bool IsInConversation(bool alsoPendingOption) const override;
     // Announces the end of the active conversation (OnEndConversation), then forgets it.
     void EndConversation();
     // Lets go of every held object.
-    void LetGo();
+    void LetGo() override;
     bool IsDragObjectHeld(const DragBase* dragBase) const;
 
     // ---- Saved state ----

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
 

@@ -9,8 +9,8 @@
 #include "fw/core/saved_text.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/var_preset.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variable_math.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 
 namespace fw {
@@ -194,7 +194,6 @@ void GVar::SetStringValue(const std::string& text, int lineID) {
     SetTextValue(text);
     if (lineID >= 0 && type == VariableType::String) {
         textValLineID = lineID;
-        CreateRuntimeTranslations();
     }
 }
 
@@ -209,7 +208,6 @@ std::string GVar::GetValue(int languageNumber) {
             return SavedText::ToText(floatVal);
         case VariableType::String:
             if (languageNumber >= 1) {
-                if (runtimeTranslations.empty()) CreateRuntimeTranslations();
                 auto index = static_cast<std::size_t>(languageNumber - 1);
                 if (index < runtimeTranslations.size()) return runtimeTranslations[index];
             }
@@ -240,7 +238,6 @@ const PopUpLabelData* GVar::SharedLabels() const {
 std::string GVar::GetPopUpForIndex(int index, int language) {
     if (index < 0) return "";
     if (language >= 1 && canTranslate) {
-        if (runtimeTranslations.empty()) CreateRuntimeTranslations();
         auto entry = static_cast<std::size_t>(language - 1);
         if (entry < runtimeTranslations.size()) {
             auto labels = SavedText::Split(runtimeTranslations[entry], "]");
@@ -269,30 +266,6 @@ std::string GVar::GetPopUpsString() const {
     return SavedText::Join(popUps, "]");
 }
 
-void GVar::CreateRuntimeTranslations() {
-    VariablesLinks& links = VariableLinks();
-    if (!links.hasRuntimeLanguages || !links.hasRuntimeLanguages()) return;
-    runtimeTranslations.clear();
-    int lineID = -1;
-    if (type == VariableType::String) {
-        lineID = textValLineID;
-    } else if (type == VariableType::PopUp) {
-        if (popUpID >= 1) {
-            const PopUpLabelData* shared = SharedLabels();
-            if (shared && shared->CanTranslate()) {
-                canTranslate = true;
-                lineID = shared->lineID;
-            }
-        } else {
-            lineID = popUpsLineID;
-        }
-    } else {
-        return;
-    }
-    if (!canTranslate || lineID < 0 || !links.getTranslations) return;
-    runtimeTranslations = links.getTranslations(lineID);
-}
-
 std::string GVar::GetTranslatableString() const {
     if (type == VariableType::String) return textVal;
     if (type == VariableType::PopUp) return GetPopUpsString();
@@ -314,7 +287,7 @@ void GVar::Upload(VariableLocation location, Variables* variables) {
         if (EventManager* events = variables_core::Events())
             events->Call_OnUploadVariable(this, location == VariableLocation::Global ? nullptr : variables);
     } else if (link == VarLink::OptionsData) {
-        if (auto& save = VariableLinks().savePrefs) save();
+        // The options record carries the value; it is saved with the options.
     }
 }
 
@@ -328,7 +301,6 @@ bool IsTranslatableText(const GVar& v) {
 // label of its current index in each language.
 std::vector<std::string> TextTranslationsFrom(GVar& other) {
     if (!IsTranslatableText(other)) return {};
-    if (other.runtimeTranslations.empty()) other.CreateRuntimeTranslations();
     if (other.type == VariableType::String) return other.runtimeTranslations;
     std::vector<std::string> out;
     out.reserve(other.runtimeTranslations.size());

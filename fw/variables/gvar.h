@@ -133,7 +133,6 @@ class GVar {
     std::string GetPopUpsString() const;
 
     // ---- translations ----
-    void CreateRuntimeTranslations();
     bool HasTranslations() const {
         return (type == VariableType::String || type == VariableType::PopUp) && canTranslate;
     }
@@ -155,7 +154,7 @@ class GVar {
     // Reads the value from its link (custom script); `variables` is the component of a component
     // variable, null for globals. Nothing for locals and state-machine links.
     void Download(VariableLocation location = VariableLocation::Global, Variables* variables = nullptr);
-    // Writes the value to its link (custom script, or the options for OptionsData).
+    // Writes the value to its link (custom script; options-linked values are saved with the options).
     void Upload(VariableLocation location = VariableLocation::Global, Variables* variables = nullptr);
 
     // Takes the value of `other` (downloaded first when it is global), converted to this type.

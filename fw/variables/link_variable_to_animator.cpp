@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "fw/core/event_manager.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
 

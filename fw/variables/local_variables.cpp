@@ -1,6 +1,6 @@
 #include "fw/variables/local_variables.h"
 
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
 
@@ -19,9 +19,7 @@ GVar* Existing(int id, LocalVariables* localVariables) {
 
 }  // namespace
 
-void LocalVariables::OnInitGameEngine() {
-    for (GVar& v : localVars) v.CreateRuntimeTranslations();
-}
+void LocalVariables::OnInitGameEngine() {}
 
 LocalVariables* LocalVariables::Current() {
     return variables_core::CurrentLocalVariables();

@@ -9,12 +9,13 @@
 
 #include "engine/component.h"
 #include "fw/content/fields.h"
+#include "fw/core/variables_port.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/var_preset.h"
 
 namespace fw {
 
-class LocalVariables : public engine::Component, public Authored {
+class LocalVariables : public engine::Component, public Authored, public LocalVariablesPort {
   public:
     std::vector<GVar> localVars;
     std::vector<VarPreset> varPresets;
@@ -25,7 +26,7 @@ class LocalVariables : public engine::Component, public Authored {
     }
 
     // Told by the scene's start-up: builds the locals' translations.
-    void OnInitGameEngine();
+    void OnInitGameEngine() override;
 
     // The current scene's component, or null.
     static LocalVariables* Current();

@@ -3,8 +3,8 @@
 #include "fw/actions/action_parameter.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variables.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 
 namespace fw {
@@ -97,7 +97,7 @@ void CopyGlobalVariableToParameter(int variableID, ActionParameter& parameter,
             break;
         case ParameterType::String:
             parameter.SetValue(
-                GlobalVariables::GetStringValue(variableID, true, variables_core::CurrentLanguage()));
+                GlobalVariables::GetStringValue(variableID, true, variables_core::kOriginalLanguage));
             break;
         case ParameterType::Float:
             parameter.SetValue(v->FloatValue());

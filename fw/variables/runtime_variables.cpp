@@ -1,7 +1,10 @@
 #include "fw/variables/runtime_variables.h"
 
+#include "fw/variables/parameter_variables.h"
+#include "fw/variables/text_tokens.h"
+
 #include "fw/core/saved_text.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 #include "fw/variables/variables_save_text.h"
 
@@ -16,14 +19,10 @@ void RuntimeVariables::TransferFromManager() {
     globalVars.reserve(manager->vars.size());
     for (const GVar& authored : manager->vars) {
         globalVars.push_back(authored);
-        globalVars.back().CreateRuntimeTranslations();
     }
 }
 
 void RuntimeVariables::OnInitPersistentEngine() {
-    if (const auto& linked = VariableLinks().optionsLinkedVariables) {
-        VariablesSaveText::AssignVariables(linked(), /*fromOptions=*/true);
-    }
     for (GVar& v : globalVars) {
         if (v.link != VarLink::StateMachineVariable && v.link != VarLink::CustomScript) continue;
         if (v.updateLinkOnStart)
@@ -231,6 +230,24 @@ void GlobalVariables::SetStringValue(int id, const std::string& value, bool sync
     if (!v) return;
     v->SetTextValue(value);
     if (synchronise) v->Upload(VariableLocation::Global);
+}
+
+bool RuntimeVariables::PopUpLabel(int popUpID, int index, std::string& out) const {
+    return PopUpPresetLabel(popUpID, index, out);
+}
+
+bool RuntimeVariables::VariableLabel(ParameterType type, int id, const engine::Component* variables,
+                                     std::string& out) const {
+    return fw::VariableLabel(type, id, variables, out);
+}
+
+std::string RuntimeVariables::ConvertTokens(const std::string& text,
+                                            const std::vector<ActionParameter>* parameters) const {
+    return AdvGame::ConvertTokens(text, variables_core::kOriginalLanguage, nullptr, parameters);
+}
+
+void RuntimeVariables::BackUpVariables() {
+    fw::BackUpVariables();
 }
 
 }  // namespace fw

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "fw/actions/action_variables_port.h"
 #include "fw/content/fields.h"
+#include "fw/core/variables_port.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/var_preset.h"
 
@@ -31,7 +33,10 @@ struct SpeechLog {
     std::string textWithRichTextTags;
 };
 
-class RuntimeVariables : public engine::Component, public Authored {
+class RuntimeVariables : public engine::Component,
+                         public Authored,
+                         public VariablesPort,
+                         public ActionVariablesPort {
   public:
     // The live globals: copies of the manager's, made at start-up. Pointers into this list stay
     // valid until TransferFromManager rebuilds it.
@@ -48,9 +53,17 @@ class RuntimeVariables : public engine::Component, public Authored {
 
     // ---- start-up ----
     // Replaces the globals with copies of the manager's (translations built).
-    void TransferFromManager();
+    void TransferFromManager() override;
     // Applies the options' linked values, then downloads or uploads every script-linked global.
-    void OnInitPersistentEngine();
+    void OnInitPersistentEngine() override;
+
+    // ---- the step model's port ----
+    bool PopUpLabel(int popUpID, int index, std::string& out) const override;
+    bool VariableLabel(ParameterType type, int id, const engine::Component* variables,
+                       std::string& out) const override;
+    std::string ConvertTokens(const std::string& text,
+                              const std::vector<ActionParameter>* parameters) const override;
+    void BackUpVariables() override;
 
     // ---- presets ----
     // Every global with a value in the preset takes it (and is uploaded); options-linked globals

@@ -12,8 +12,8 @@
 #include "fw/variables/local_variables.h"
 #include "fw/variables/parameter_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variables.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw::AdvGame {
 
@@ -96,14 +96,6 @@ class TokenConverter {
     // One pass over every kind; true when the text changed.
     bool Pass(std::string& text) {
         bool changed = false;
-        changed |= ReplaceKind(text, "[line:", [](std::string_view v) -> Replacement {
-            int line = 0;
-            const auto& get = VariableLinks().getCurrentLanguageText;
-            if (!ParseNumber(v, line) || !get) return std::nullopt;
-            std::string shown = get(line);
-            if (shown.empty()) return std::nullopt;
-            return shown;
-        });
         if (parameters_) {
             changed |= ReplaceKind(text, "[param:", [this](std::string_view v) -> Replacement {
                 const ActionParameter* p = Parameter(v);
@@ -180,7 +172,7 @@ class TokenConverter {
 }  // namespace
 
 std::string ConvertTokens(const std::string& text) {
-    return ConvertTokens(text, variables_core::CurrentLanguage(), nullptr, nullptr);
+    return ConvertTokens(text, variables_core::kOriginalLanguage, nullptr, nullptr);
 }
 
 std::string ConvertTokens(const std::string& text, int languageNumber) {

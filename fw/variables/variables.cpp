@@ -4,7 +4,6 @@ namespace fw {
 
 void Variables::Start() {
     for (GVar& v : vars) {
-        v.CreateRuntimeTranslations();
         v.BackupValue();
     }
     if (loadedSavedData) return;

@@ -7,7 +7,7 @@
 #include "fw/content/scene_ref.h"
 #include "fw/core/saved_text.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw::VariablesSaveText {
 
@@ -72,11 +72,6 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
     bool isNumber = SavedText::TryParseInt(field, constantID);
     if (listIsGlobal || v.SaveTemplateReference() || !isNumber) {
         std::string name = SavedText::UnescapeText(field);
-        const auto& find = VariableLinks().findTemplate;
-        if (engine::Object* found = find ? find(name) : nullptr) {
-            v.SetSceneObjectValue(found);
-            return;
-        }
         if (!isNumber) {
             variables_core::Warning("Cannot restore the value of variable '" + v.label +
                                     "' because the template '" + name +
@@ -186,7 +181,6 @@ std::vector<GVar> UnloadVariablesData(const std::string& data, bool updateExisti
     copies.reserve(existingVars->size());
     for (const GVar& v : *existingVars) {
         copies.push_back(v);
-        copies.back().CreateRuntimeTranslations();
     }
     ApplyVariablesData(data, copies, fromOptions);
     return copies;

@@ -3,6 +3,7 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/steps/action_param_set.h"
+#include "fw/variables/parameter_variables.h"
 
 namespace fw {
 
@@ -110,12 +111,13 @@ bool ActionParamCheck::CheckCondition() {
             return !object && !p.sceneObject.get();
         }
         case ParameterType::InventoryItem:
+        case ParameterType::Document:
+            return cmp && cmp->parameterType == p.parameterType && p.intValue == cmp->intValue;
         case ParameterType::GlobalVariable:
-        case ParameterType::LocalVariable:
-        case ParameterType::Document: {
+        case ParameterType::LocalVariable: {
             if (cmp && cmp->parameterType == p.parameterType) return p.intValue == cmp->intValue;
             int fetchedID = 0;
-            if (!runner::FetchIdentified(p.parameterType, compareVariableID, fetchedID)) return false;
+            if (!VariableExists(p.parameterType, compareVariableID, fetchedID)) return false;
             return p.intValue == fetchedID;
         }
         case ParameterType::String: {

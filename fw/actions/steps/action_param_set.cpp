@@ -4,10 +4,12 @@
 #include <random>
 #include <utility>
 
+#include "engine/animator.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/variables/parameter_variables.h"
 
 namespace fw {
 
@@ -65,6 +67,7 @@ void ActionParamSet::AssignValues(std::vector<ActionParameter>* parameters) {
     parameter_ = GetParameterWithID(target, parameterID);
     parameterToCopy_ = GetParameterWithID(target, parameterToCopyID);
 
+    runtimeAnimator_ = AssignFile(parameters, animatorParameterID, animatorConstantID, animator.get());
     runtimeObject_ = AssignFile(sceneObjectConstantID, sceneObjectValue.get());
     if (!runtimeObject_ && sceneObjectValue.constantID() != 0) runtimeObject_ = sceneObjectValue.Resolve();
     runtimeConstantID_ = sceneObjectConstantID;
@@ -172,8 +175,7 @@ float ActionParamSet::Run() {
             }
             break;
         case SetParamMethod::CopiedFromGlobalVariable:
-            // Global variables belong to the variables subsystem; without it there is nothing to copy.
-            runner::CopyGlobalVariableToParameter(globalVariableID, p);
+            CopyGlobalVariableToParameter(globalVariableID, p);
             break;
         case SetParamMethod::Random: {
             std::mt19937& random = ActionListAssetManager::Random();
@@ -203,7 +205,7 @@ float ActionParamSet::Run() {
                     break;
                 }
                 case ParameterType::PopUp: {
-                    int count = runner::PopUpValueCount(p.popUpID);
+                    int count = PopUpPresetValueCount(p.popUpID);
                     if (count > 0) {
                         std::uniform_int_distribution<int> pick(0, count - 1);
                         p.SetValue(pick(random));
@@ -224,10 +226,27 @@ float ActionParamSet::Run() {
                 p.CopyValues(*parameterToCopy_);
             }
             break;
-        case SetParamMethod::CopiedFromAnimator:
-            // Animation controllers are not part of the engine layer yet, so none is ever found.
-            LogWarning("Cannot set the value of parameter " + p.label + ", because no Animator was found.");
+        case SetParamMethod::CopiedFromAnimator: {
+            engine::Animator* animator =
+                runtimeAnimator_ ? runtimeAnimator_->GetComponent<engine::Animator>() : nullptr;
+            if (!animator) {
+                LogWarning("Cannot set the value of parameter " + p.label +
+                           ", because no Animator was found.");
+            } else if (animatorParameterName.empty()) {
+                LogWarning(
+                    "Cannot set a parameter value from Animator because no Animator parameter was named.");
+            } else if (p.parameterType == ParameterType::Float) {
+                p.SetValue(animator->GetFloat(animatorParameterName));
+            } else if (p.parameterType == ParameterType::Integer || p.parameterType == ParameterType::PopUp) {
+                p.SetValue(animator->GetInteger(animatorParameterName));
+            } else if (p.parameterType == ParameterType::Boolean) {
+                p.SetValue(animator->GetBool(animatorParameterName) ? 1 : 0);
+            } else {
+                LogWarning("Parameters of type '" + std::string(EnumToName(p.parameterType)) +
+                           "' cannot be set from an Animator.");
+            }
             break;
+        }
     }
     return 0;
 }

@@ -73,6 +73,7 @@ class ActionParamSet : public Action {
     // Resolved when the step starts.
     ActionParameter* parameter_ = nullptr;
     ActionParameter* parameterToCopy_ = nullptr;
+    engine::Object* runtimeAnimator_ = nullptr;
     engine::Object* runtimeObject_ = nullptr;
     int runtimeConstantID_ = 0;
     int runtimeInt_ = 0;

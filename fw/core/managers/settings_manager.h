@@ -1,7 +1,9 @@
 // The settings manager asset: the game-wide authored settings.
 //
 // This holds the settings that the engine core reads (start-up, the per-frame passes, logging and
-// the loading scene); each subsystem adds the fields it reads here, in the same one-line form.
+// the loading scene) and those of the subsystems built on it; each subsystem adds the fields it
+// reads here. Fields may name types of those subsystems (the on-start list is an action-list asset),
+// so the field description, VisitFields, is defined in fw/settings/, above every subsystem.
 #pragma once
 
 #include <string>
@@ -9,6 +11,8 @@
 #include "fw/content/fields.h"
 
 namespace fw {
+
+class ActionListAsset;
 
 // How scenes are identified in saved data and authored settings.
 enum class ChooseSceneBy { Number = 0, Name = 1 };
@@ -52,6 +56,10 @@ FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashin
 enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
 FW_ENUM(ScreenWorld, ScreenSpace, WorldSpace)
 
+// Which step comments the runner logs.
+enum class ActionCommentLogging { Never = 0, OnlyIfVisible = 1, Always = 2 };
+FW_ENUM(ActionCommentLogging, Never, OnlyIfVisible, Always)
+
 struct SettingsManager {
     // Logging
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
@@ -60,6 +68,9 @@ struct SettingsManager {
     bool spawnPersistentEngineTemplate = true;
     bool blackOutWhenInitialising = true;
     bool cacheCameraMain = false;
+    // The list run once when the game starts (StateHandler::PlayGlobalOnStart).
+    AssetRef<ActionListAsset> actionListOnStart;
+    ActionCommentLogging actionCommentLogging = ActionCommentLogging::Never;
 
     // Scenes
     ChooseSceneBy referenceScenesInSave = ChooseSceneBy::Number;
@@ -83,6 +94,9 @@ struct SettingsManager {
     bool hideUnhandledHotspots = false;
     HotspotIconDisplay hotspotIconDisplay = HotspotIconDisplay::Never;
     ScreenWorld hotspotDrawing = ScreenWorld::ScreenSpace;
+    // The engine layers (0-31) of hotspots that are on, and of those switched off.
+    int hotspotLayer = 0;
+    int deactivatedLayer = 2;
     bool placeDistantHotspotsOnSeparateLayer = true;
     bool scaleHighlightWithMouseProximity = false;
     // Input and touch behaviour.
@@ -96,34 +110,7 @@ struct SettingsManager {
     // build index or by name, as loadingSceneIs says).
     bool IsInLoadingScene() const;
 
-    void VisitFields(FieldVisitor& v) {
-        v.Field("showDebugLogs", showDebugLogs);
-        v.Field("offsetTouchCursor", offsetTouchCursor);
-        v.Field("touchUpInteractScene", touchUpInteractScene);
-        v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
-        v.Field("inventoryDragDrop", inventoryDragDrop);
-        v.Field("runConversationsWithKeys", runConversationsWithKeys);
-        v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
-        v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
-        v.Field("cacheCameraMain", cacheCameraMain);
-        v.Field("referenceScenesInSave", referenceScenesInSave);
-        v.Field("useLoadingScreen", useLoadingScreen);
-        v.Field("loadingSceneIs", loadingSceneIs);
-        v.Field("loadingSceneName", loadingSceneName);
-        v.Field("loadingScene", loadingScene);
-        v.Field("playerSwitching", playerSwitching);
-        v.Field("shareInventory", shareInventory);
-        v.Field("movementMethod", movementMethod);
-        v.Field("inputMethod", inputMethod);
-        v.Field("interactionMethod", interactionMethod);
-        v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
-        v.Field("hotspotDetection", hotspotDetection);
-        v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
-        v.Field("hotspotIconDisplay", hotspotIconDisplay);
-        v.Field("hotspotDrawing", hotspotDrawing);
-        v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
-        v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
-    }
+    void VisitFields(FieldVisitor& v);
 };
 
 }  // namespace fw

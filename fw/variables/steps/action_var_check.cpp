@@ -4,7 +4,7 @@
 #include "fw/core/lerp_utils.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/text_tokens.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
 
@@ -104,7 +104,7 @@ void ActionVarCheck::AssignValues(std::vector<ActionParameter>* parameters) {
     runtimeFloat_ = AssignFloat(parameters, checkParameterID, floatValue);
     runtimeString_ =
         AdvGame::ConvertTokens(AssignString(parameters, checkParameterID, stringValue),
-                               variables_core::CurrentLanguage(), LocalVariablesFor(parentList_), parameters);
+                               variables_core::kOriginalLanguage, LocalVariablesFor(parentList_), parameters);
     runtimeVector_ = AssignVector3(parameters, checkParameterID, vector3Value);
     runtimeObject_ =
         AssignFile(parameters, checkParameterID, sceneObjectConstantID, sceneObjectValue.Resolve());

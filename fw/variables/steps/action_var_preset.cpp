@@ -3,7 +3,7 @@
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/steps/variable_step_target.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
 

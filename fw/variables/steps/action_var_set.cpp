@@ -2,29 +2,9 @@
 
 #include "fw/variables/gvar.h"
 #include "fw/variables/text_tokens.h"
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 namespace fw {
-
-namespace {
-
-// Reversed by character (UTF-8 sequences kept whole), for input typed in a right-to-left language.
-std::string ReverseCharacters(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    std::string out;
-    out.reserve(text.size());
-    for (auto it = characters.rbegin(); it != characters.rend(); ++it) out += *it;
-    return out;
-}
-
-}  // namespace
 
 ActionVarSet::ActionVarSet() {
     category = ActionCategory::Variable;
@@ -62,7 +42,7 @@ void ActionVarSet::VisitFields(FieldVisitor& v) {
 void ActionVarSet::AssignValues(std::vector<ActionParameter>* parameters) {
     target.Resolve(parameters, parentList_);
     LocalVariables* locals = LocalVariablesFor(parentList_);
-    int language = variables_core::CurrentLanguage();
+    int language = variables_core::kOriginalLanguage;
 
     runtimeInt_ = AssignInteger(parameters, setParameterID, intValue);
     runtimeFloat_ = AssignFloat(parameters, setParameterID, floatValue);
@@ -91,22 +71,6 @@ float ActionVarSet::Run() {
 
 void ActionVarSet::Skip() {
     SetVariable(true);
-}
-
-std::string ActionVarSet::ElementText() {
-    const auto& get = VariableLinks().menuElementText;
-    int language = variables_core::CurrentLanguage();
-    MenuElementText element;
-    if (get) element = get(menuName, elementName, runtimeSlot_, slotAccountsForOffset, language);
-    if (!element.found) {
-        LogWarning("Could not find MenuInput '" + elementName + "' in Menu '" + menuName + "'");
-        return "";
-    }
-    if (element.isInputBox) {
-        const auto& rightToLeft = VariableLinks().languageReadsRightToLeft;
-        if (rightToLeft && rightToLeft(language)) return ReverseCharacters(element.text);
-    }
-    return element.text;
 }
 
 void ActionVarSet::SetVariable(bool doSkip) {
@@ -172,18 +136,14 @@ void ActionVarSet::SetVariable(bool doSkip) {
             break;
         }
         case VariableType::String: {
-            std::string text;
-            switch (setVarMethodString) {
-                case SetVarMethodString::EnteredHere:
-                    text = runtimeString_;
-                    break;
-                case SetVarMethodString::CombinedWithOtherString:
-                    text = var->TextValue() + runtimeString_;
-                    break;
-                case SetVarMethodString::SetAsMenuElementText:
-                    text = ElementText();
-                    break;
+            // The game has no menus yet, so no menu element can be found.
+            if (setVarMethodString == SetVarMethodString::SetAsMenuElementText) {
+                LogWarning("Could not find MenuInput '" + elementName + "' in Menu '" + menuName + "'");
+                break;
             }
+            std::string text = setVarMethodString == SetVarMethodString::CombinedWithOtherString
+                                   ? var->TextValue() + runtimeString_
+                                   : runtimeString_;
             var->SetStringValue(text, lineID);
             break;
         }

@@ -1,6 +1,7 @@
 // ActionVarSet ("Variable: Set"): sets a global, local or component variable, by type: an entered
 // value (or one from a parameter), an increase, a random value, a formula, an animator parameter,
-// or, for text, a menu element's text. The variable is uploaded to its link afterwards.
+// or, for text, a menu element's text (the game has no menus yet: that element is never found). The
+// variable is uploaded to its link afterwards.
 //
 // Skipping applies the same change. An increase that is skipped first restores the backup taken
 // before the skippable cutscene, so a step that already ran normally adds only once; the skipped
@@ -60,7 +61,6 @@ class ActionVarSet : public Action {
 
   private:
     void SetVariable(bool doSkip);
-    std::string ElementText();
 
     ActionList* parentList_ = nullptr;
     int runtimeInt_ = 0;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "fw/actions/action.h"
-#include "fw/actions/action_classes.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"

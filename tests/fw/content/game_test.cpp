@@ -94,6 +94,34 @@ TEST_F(GameTest, ManagerAssetsAreLoadedAsTheirRegisteredClass) {
     EXPECT_EQ(game->Manager<Chapter>(fw::ManagerKind::Menu), nullptr);   // empty slot
 }
 
+TEST_F(GameTest, APersistentEngineTemplateHoldsOneRootObjectAndIsCopiedOnRequest) {
+    TempFolder root;
+    root.Write("game.json", R"({"title": "T", "scenes": ["S.json"], "persistentEngine": "P.json"})");
+    root.Write("S.json", "{}");
+    root.Write("P.json",
+               R"({"objects": [{"name": "Engine", "children": [{"name": "Part"}]}, {"name": "Extra"}]})");
+    EXPECT_EQ(fw::Game::Load(root.path(), errors, classes), nullptr);
+    EXPECT_EQ(Lines(errors), (std::vector<std::string>{
+                                 "P.json:/objects: expected exactly one root object (the persistent engine), "
+                                 "found 2 objects"}));
+
+    errors = fw::ContentErrors();
+    root.Write("P.json", R"({"objects": [{"name": "Engine", "children": [{"name": "Part"}]}]})");
+    auto game = fw::Game::Load(root.path(), errors, classes);
+    ASSERT_TRUE(game) << errors.ToString();
+    ASSERT_TRUE(game->HasPersistentEngineTemplate());
+    game->Install(world());
+    world().LoadScene(0);
+    Frames(1);
+    engine::Object* first = game->InstantiatePersistentEngine(world());
+    engine::Object* second = game->InstantiatePersistentEngine(world());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);  // a fresh copy each time
+    EXPECT_EQ(first->name(), "Engine");
+    EXPECT_NE(first->transform().Find("Part"), nullptr);
+}
+
 TEST_F(GameTest, ASceneThatBreaksAfterStartFailsToLoadAndLeavesNothingBehind) {
     TempFolder root;
     root.Write("game.json", R"({"title": "T", "scenes": ["S.json"]})");

@@ -1,6 +1,8 @@
-// Shared set-up for the engine core's tests: a clean world, no links, no References asset, and
-// helpers to build a game engine object and stand-ins for components of later subsystems.
+// Shared set-up for the engine core's tests: a clean world, no References asset, helpers to build a
+// game engine object, stand-ins for components of later subsystems, and mocks of the core's ports.
 #pragma once
+
+#include <gmock/gmock.h>
 
 #include <memory>
 #include <string>
@@ -8,16 +10,20 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/content/class_registry.h"
+#include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/core_classes.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/input_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/core/variables_port.h"
+#include "fw/variables/variables_manager.h"
 #include "log_capture.h"
 #include "world_fixture.h"
 
@@ -27,6 +33,40 @@ namespace coretest {
 class Stub : public engine::Component {
   public:
     int id = 0;
+};
+
+// A stand-in for the scene's action-list register, as the core's ActionListPort.
+class MockActionLists : public engine::Component, public fw::ActionListPort {
+  public:
+    MOCK_METHOD(bool, IsGameplayBlocked, (), (const, override));
+    MOCK_METHOD(bool, RunActionListAsset, (const std::shared_ptr<const fw::ActionListAsset>&), (override));
+};
+using NiceActionLists = testing::NiceMock<MockActionLists>;
+
+// A stand-in for the player input, as the core's InputPort.
+class MockInput : public engine::Component, public fw::InputPort {
+  public:
+    MOCK_METHOD(void, OnInitGameEngine, (), (override));
+    MOCK_METHOD(bool, IsInConversation, (bool), (const, override));
+    MOCK_METHOD(float, TimeScale, (), (const, override));
+    MOCK_METHOD(bool, IsMouseStateNormal, (), (const, override));
+    MOCK_METHOD(void, LetGo, (), (override));
+    MOCK_METHOD(void, UpdateInput, (), (override));
+    MOCK_METHOD(void, UpdateDirectInput, (bool), (override));
+    MOCK_METHOD(void, _FixedUpdate, (), (override));
+    MOCK_METHOD(void, DrawDragLine, (), (override));
+};
+using NiceInput = testing::NiceMock<MockInput>;
+
+// Stand-ins for the live global variables and a scene's locals.
+class MockVariables : public engine::Component, public fw::VariablesPort {
+  public:
+    MOCK_METHOD(void, TransferFromManager, (), (override));
+    MOCK_METHOD(void, OnInitPersistentEngine, (), (override));
+};
+class MockLocalVariables : public engine::Component, public fw::LocalVariablesPort {
+  public:
+    MOCK_METHOD(void, OnInitGameEngine, (), (override));
 };
 
 // The core keeps pointers to such components without their class; tests hand it a stub under the
@@ -80,7 +120,6 @@ class CoreTest : public fwtest::WorldTest {
         Clean();
     }
     static void Clean() {
-        fw::Links() = {};
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
     }
@@ -103,6 +142,14 @@ class CoreTest : public fwtest::WorldTest {
         fw::Resource::SetReferences(FullReferences(std::move(settings)));
         MakeGameEngine();
         return fw::KickStarter::stateHandler();
+    }
+
+    // Removes the components of `o` that implement Port (real ones other tests registered by name),
+    // so that a mock added next answers for it.
+    template <class Port>
+    void RemovePorts(engine::Object* o) {
+        for (Port* port : o->GetComponents<Port>())
+            world().DestroyImmediate(dynamic_cast<engine::Component*>(port));
     }
 
     Stub* MakeStub(const std::string& name, int id = 0) {

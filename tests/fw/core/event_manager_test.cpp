@@ -1,5 +1,5 @@
-// The hub's raising operations: defaults of returning events, order of paired events, null guards
-// and the inventory event rules.
+// The hub's raising operations: defaults of returning events, order of paired events and null
+// guards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -120,84 +120,4 @@ TEST_F(EventManagerTest, SoundtrackFadeTimesAreNeverNegative) {
     hub.Call_OnPlaySoundtrack(3, false, true, 2.0f, 0);
     hub.Call_OnStopSoundtrack(true, -0.5f);
     EXPECT_EQ(fades, (std::vector<float>{0.0f, 2.0f, 0.0f}));
-}
-
-// The inventory events, with instances described through the inventory's link.
-class InventoryEventsTest : public EventManagerTest {
-  protected:
-    void SetUp() override {
-        EventManagerTest::SetUp();
-        fw::Links().describeInvInstance = [this](fw::InvInstance* i) {
-            fw::InvInstanceFacts f;
-            if (i == Token<fw::InvInstance>(instance)) {
-                f.invItem = Token<fw::InvItem>(item);
-                f.itemID = 4;
-                f.count = 5;
-                f.source = source;
-                f.sourceContainer = Token<fw::Container>(container);
-            }
-            return f;
-        };
-        fw::Links().isPlayerInventory = [this](fw::InvCollection* c) {
-            return c == Token<fw::InvCollection>(player);
-        };
-        subs.push_back(EventManager::OnInventoryAdd.Subscribe([&](fw::InvItem*, int n) { Note("add", n); }));
-        subs.push_back(
-            EventManager::OnInventoryRemove.Subscribe([&](fw::InvItem*, int n) { Note("remove", n); }));
-        subs.push_back(EventManager::OnInventoryAdd_Alt.Subscribe(
-            [&](fw::InvCollection* c, fw::InvInstance*, int n) { Note(Which("add_alt", c), n); }));
-        subs.push_back(EventManager::OnInventoryRemove_Alt.Subscribe(
-            [&](fw::InvCollection* c, fw::InvInstance*, int n) { Note(Which("remove_alt", c), n); }));
-        subs.push_back(EventManager::OnContainerAdd.Subscribe(
-            [&](fw::Container*, fw::InvInstance*) { Note("container_add"); }));
-        subs.push_back(EventManager::OnInventorySelect.Subscribe([&](fw::InvItem*) { Note("select"); }));
-        subs.push_back(EventManager::OnInventorySelect_Alt.Subscribe(
-            [&](fw::InvCollection* c, fw::InvInstance*) { Note(Which("select_alt", c)); }));
-        subs.push_back(EventManager::OnInventoryDeselect.Subscribe([&](fw::InvItem*) { Note("deselect"); }));
-        subs.push_back(EventManager::OnInventoryDeselect_Alt.Subscribe(
-            [&](fw::InvCollection* c, fw::InvInstance*) { Note(Which("deselect_alt", c)); }));
-        subs.push_back(
-            EventManager::OnInventoryInteract.Subscribe([&](fw::InvItem*, int icon) { Note("use", icon); }));
-        subs.push_back(
-            EventManager::OnInventoryCombine.Subscribe([&](fw::InvItem*, fw::InvItem*) { Note("combine"); }));
-    }
-    void Note(const std::string& what, int n = -1) {
-        calls.push_back(n < 0 ? what : what + " " + std::to_string(n));
-    }
-    std::string Which(const std::string& what, fw::InvCollection* c) {
-        if (!c) return what + "(none)";
-        return what + (c == Token<fw::InvCollection>(player) ? "(player)" : "(other)");
-    }
-    fw::InvInstance* Instance() { return Token<fw::InvInstance>(instance); }
-
-    int item = 0, instance = 0, container = 0, player = 0, other = 0, unknown = 0;
-    fw::InvCollection* source = nullptr;
-    std::vector<fw::Subscription> subs;
-};
-
-TEST_F(InventoryEventsTest, AmountIsTheWholeCountUnlessOverridden) {
-    source = Token<fw::InvCollection>(player);
-    hub.Call_OnChangeInventory(nullptr, Instance(), fw::InventoryEventType::Remove, -1);
-    hub.Call_OnChangeInventory(nullptr, Instance(), fw::InventoryEventType::Remove, 2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"remove 5", "remove_alt(player) 5", "remove 2",
-                                               "remove_alt(player) 2"}));
-}
-
-TEST_F(InventoryEventsTest, ContainersAndMissingCollections) {
-    // A collection that is not the player's: the owning container is told instead.
-    hub.Call_OnChangeInventory(Token<fw::InvCollection>(other), Instance(), fw::InventoryEventType::Add, 1);
-    // No collection known: Select raises no _Alt event, Deselect raises it with none.
-    hub.Call_OnChangeInventory(nullptr, Instance(), fw::InventoryEventType::Select);
-    hub.Call_OnChangeInventory(nullptr, Instance(), fw::InventoryEventType::Deselect);
-    hub.Call_OnChangeInventory(nullptr, nullptr, fw::InventoryEventType::Add);  // no instance: nothing
-    EXPECT_EQ(calls, (std::vector<std::string>{"container_add", "add_alt(other) 1", "select", "deselect",
-                                               "deselect_alt(none)"}));
-}
-
-TEST_F(InventoryEventsTest, UseAndCombineNeedValidInstances) {
-    hub.Call_OnUseInventory(Instance(), 7);
-    hub.Call_OnUseInventory(Token<fw::InvInstance>(unknown), 7);  // count 0, no item: not valid
-    hub.Call_OnCombineInventory(Instance(), Token<fw::InvInstance>(unknown));
-    hub.Call_OnCombineInventory(Instance(), Instance());
-    EXPECT_EQ(calls, (std::vector<std::string>{"use 7", "combine"}));
 }

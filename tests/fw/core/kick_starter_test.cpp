@@ -6,34 +6,20 @@
 
 #include <climits>
 
+#include "engine/camera.h"
+
 #include "core_test_support.h"
 #include "fw/core/string_hash.h"
 
 using coretest::As;
 using coretest::Ref;
 using coretest::Stub;
-using coretest::StubOf;
 using fw::KickStarter;
 
 namespace {
 
 class KickStarterTest : public coretest::CoreTest {
   protected:
-    // Players are stubs named "Player..." whose id is their ID.
-    void UsePlayerLinks() {
-        auto& l = fw::Links();
-        l.findPlayers = [this] {
-            std::vector<fw::ComponentRef<fw::Player>> out;
-            for (Stub* s : world().FindObjectsOfType<Stub>())
-                if (s->object()->name().rfind("Player", 0) == 0) out.push_back(Ref<fw::Player>(s));
-            return out;
-        };
-        l.getPlayerID = [](fw::Player* p) { return StubOf(p)->id; };
-        l.setPlayerID = [](fw::Player* p, int id) { StubOf(p)->id = id; };
-        l.removePlayerFromScene = [this](fw::Player* p) {
-            calls.push_back("remove " + StubOf(p)->object()->name());
-        };
-    }
     std::vector<std::string> calls;
 };
 
@@ -165,147 +151,68 @@ TEST_F(KickStarterTest, SceneSpecificPlayerIDsAreStableAndNeverOverflow) {
     }
 }
 
-TEST_F(KickStarterTest, ScenePlacedPlayerGetsTheScenesIDAndBecomesThePlayer) {
-    UsePlayerLinks();
+TEST_F(KickStarterTest, WithoutAPlayerTheStartUpWarnsWhenTheGameMovesOne) {
     auto settings = coretest::QuietSettings();
-    settings->playerSwitching = fw::PlayerSwitching::DoNotAllow;
     fw::Resource::SetReferences(coretest::FullReferences(settings));
-    world().SetBuildList({"Title", "Road", "Inn", "Village"});
-    world().SetSceneBuilder([this](engine::Scene&) {
-        MakeStub("PlayerSpawned", 0);
-        MakeStub("PlayerPlaced", -1);
-        MakeGameEngine();
-        return true;
-    });
-    std::vector<fw::Player*> announced;
-    auto sub = fw::EventManager::OnSetPlayer.Subscribe([&](fw::Player* p) { announced.push_back(p); });
-    world().LoadScene(3);
-    Frames(1);
-
-    Stub* placed = world().Find("PlayerPlaced")->GetComponent<Stub>();
-    EXPECT_EQ(placed->id, -5);
-    EXPECT_EQ(KickStarter::player(), As<fw::Player>(placed));
-    EXPECT_EQ(announced, (std::vector<fw::Player*>{As<fw::Player>(placed)}));
-    // A local player stays in its scene; the other player is removed.
-    EXPECT_EQ(placed->object()->scene()->buildIndex(), 3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"remove PlayerSpawned"}));
-}
-
-TEST_F(KickStarterTest, PreparePlayerFallsBackToIDZeroThenTheDefault) {
-    UsePlayerLinks();
-    auto settings = coretest::QuietSettings();
-    settings->playerSwitching = fw::PlayerSwitching::DoNotAllow;
+    {
+        fwtest::LogCapture log;
+        KickStarter::PreparePlayer();
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);  // movement method None
+    }
     settings->movementMethod = fw::MovementMethod::PointAndClick;
-    fw::Resource::SetReferences(coretest::FullReferences(settings));
-    auto& l = fw::Links();
-    l.playerEndPathAndHalt = [this](fw::Player* p) {
-        calls.push_back("halt " + StubOf(p)->object()->name());
-    };
-    l.spawnFollowingPlayers = [this] { calls.push_back("followers"); };
-    l.spawnAllPlayers = [this] { calls.push_back("spawnAll"); };
-
-    Stub* zero = MakeStub("PlayerZero", 0);
-    KickStarter::PreparePlayer();
-    EXPECT_EQ(KickStarter::player(), As<fw::Player>(zero));
-    EXPECT_EQ(zero->object()->scene(), world().persistentScene());  // not local: survives scene changes
-    EXPECT_EQ(calls, (std::vector<std::string>{"spawnAll"}));       // ends at once once a player is picked
-
-    // No player in the scene: the default is spawned; without one, a warning.
-    world().DestroyImmediate(zero->object());
-    calls.clear();
     fwtest::LogCapture log;
     KickStarter::PreparePlayer();
     EXPECT_TRUE(log.Contains("No Player found - this can be assigned in the Settings Manager.",
                              engine::LogLevel::Warning));
-    Stub* spawned = nullptr;
-    l.defaultPlayerName = [] { return std::string("Hero"); };
-    l.spawnDefaultPlayer = [&] {
-        spawned = MakeStub("PlayerDefault", 0);
-        return Ref<fw::Player>(spawned);
-    };
-    calls.clear();
-    KickStarter::PreparePlayer();
-    EXPECT_EQ(KickStarter::player(), As<fw::Player>(spawned));
-    EXPECT_EQ(calls, (std::vector<std::string>{"spawnAll", "halt PlayerDefault", "followers"}));
-}
-
-TEST_F(KickStarterTest, WithSwitchingAllowedPlacedPlayersAreReported) {
-    UsePlayerLinks();
-    auto settings = coretest::QuietSettings();
-    settings->playerSwitching = fw::PlayerSwitching::Allow;
-    fw::Resource::SetReferences(coretest::FullReferences(settings));
-    int spawnedTemplates = 0;
-    fw::Links().spawnCurrentPlayerTemplate = [&] { ++spawnedTemplates; };
-    MakeStub("PlayerPlaced", -1);
-    fwtest::LogCapture log;
-    KickStarter::PreparePlayer();
-    EXPECT_TRUE(
-        log.Contains("Local Player PlayerPlaced found in scene " + world().activeScene()->name() +
-                         ". This is not allowed when Player Switching is enabled - in this mode, Players can "
-                         "only be spawned in.",
-                     engine::LogLevel::Warning));
-    EXPECT_EQ(spawnedTemplates, 1);
-    EXPECT_EQ(KickStarter::player(), nullptr);
 }
 
 TEST_F(KickStarterTest, SettingThePlayer) {
-    UsePlayerLinks();
-    auto settings = coretest::QuietSettings();
-    fw::Resource::SetReferences(coretest::FullReferences(settings));
+    fw::Resource::SetReferences(coretest::FullReferences(coretest::QuietSettings()));
     MakeGameEngine(false);
     KickStarter::SetPersistentEngine();
-    fw::Links().saveSystemSetCurrentPlayerID = [this](int id) {
-        calls.push_back("playerID " + std::to_string(id));
-    };
     int announced = 0;
     auto sub = fw::EventManager::OnSetPlayer.Subscribe([&](fw::Player*) { ++announced; });
 
     Stub* hero = MakeStub("PlayerHero", 2);
     KickStarter::SetPlayer(Ref<fw::Player>(hero));
-    EXPECT_EQ(hero->object()->scene(), world().persistentScene());
+    EXPECT_EQ(KickStarter::player(), As<fw::Player>(hero));
     KickStarter::SetPlayer(Ref<fw::Player>(hero));  // the same player: nothing happens
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"playerID 2"}));
 
-    KickStarter::SetPlayer(nullptr);  // the old player goes back into the scene; no event
+    // A player kept across scene changes goes back into the current scene when replaced.
+    world().DontDestroyOnLoad(hero->object());
+    KickStarter::SetPlayer(nullptr);  // no event for null
     EXPECT_EQ(KickStarter::player(), nullptr);
     EXPECT_EQ(hero->object()->scene(), world().activeScene());
     EXPECT_EQ(announced, 1);
-
-    // A local player overrides the default for this scene.
-    fw::Links().defaultPlayerName = [] { return std::string("Hero"); };
-    Stub* local = MakeStub("PlayerLocal", -7);
-    fwtest::LogCapture log;
-    KickStarter::SetPlayer(Ref<fw::Player>(local));
-    EXPECT_TRUE(
-        log.Contains("Local player PlayerLocal found - this will override the default, Hero, for the "
-                     "duration of scene " +
-                     world().activeScene()->name()));
-    EXPECT_EQ(local->object()->scene(), world().activeScene());
-    EXPECT_EQ(calls.back(), "playerID -7");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "remove PlayerHero"), calls.end());
 }
 
 TEST_F(KickStarterTest, EngineCameraCachingFollowsTheSetting) {
     auto settings = coretest::QuietSettings();
     fw::Resource::SetReferences(coretest::FullReferences(settings));
-    Stub* current = MakeStub("CameraA");
-    fw::Links().currentEngineCamera = [&] { return Ref<engine::Camera>(current); };
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));
-    Stub* first = current;
-    current = MakeStub("CameraB");
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // uncached: follows the engine
+    // The engine's main camera is the first enabled camera on an object tagged "MainCamera".
+    auto makeCamera = [&](const std::string& name) {
+        engine::Object* o = world().CreateObject(name);
+        o->tag = "MainCamera";
+        return o->AddComponent<engine::Camera>();
+    };
+    engine::Camera* first = makeCamera("CameraA");
+    EXPECT_EQ(KickStarter::CameraMain(), first);
+    first->object()->SetActive(false);
+    engine::Camera* second = makeCamera("CameraB");
+    EXPECT_EQ(KickStarter::CameraMain(), second);  // uncached: follows the engine
+    first->object()->SetActive(true);
+    EXPECT_EQ(KickStarter::CameraMain(), first);
 
     settings->cacheCameraMain = true;
-    current = first;
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));
+    EXPECT_EQ(KickStarter::CameraMain(), first);
     EXPECT_EQ(KickStarter::CameraMainTransform(), &first->transform());
-    current = MakeStub("CameraC");
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // cached
+    first->object()->SetActive(false);
+    EXPECT_EQ(KickStarter::CameraMain(), first);  // cached
     KickStarter::ClearVariables();
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(first));  // kept across scene starts
+    EXPECT_EQ(KickStarter::CameraMain(), first);  // kept across scene starts
     world().DestroyImmediate(first->object());
-    EXPECT_EQ(KickStarter::CameraMain(), As<engine::Camera>(current));  // dead cache: taken again
+    EXPECT_EQ(KickStarter::CameraMain(), second);  // dead cache: taken again
 }
 
 namespace {
@@ -348,8 +255,6 @@ TEST_F(KickStarterTest, PersistentEngineFromTemplateOrFromScratch) {
         copy->AddComponent<fw::StateHandler>();
         return copy;
     });
-    int constantIDs = 0;
-    fw::Links().registerInitialConstantIDs = [&] { ++constantIDs; };
     fwtest::LogCapture log;
     KickStarter::SetPersistentEngine();
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
@@ -357,12 +262,10 @@ TEST_F(KickStarterTest, PersistentEngineFromTemplateOrFromScratch) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "PersistentEngine");
     EXPECT_EQ(copy->scene(), world().persistentScene());  // its state handler was initialised
-    EXPECT_EQ(constantIDs, 1);
     // Found again by its state handler, not made twice.
     KickStarter::ClearVariables();
     KickStarter::SetPersistentEngine();
     EXPECT_EQ(KickStarter::persistentEngine(), copy);
-    EXPECT_EQ(constantIDs, 2);
 }
 
 TEST_F(KickStarterTest, StartingInTheLoadingSceneIsBypassed) {
@@ -371,9 +274,8 @@ TEST_F(KickStarterTest, StartingInTheLoadingSceneIsBypassed) {
     settings->loadingSceneIs = fw::ChooseSceneBy::Name;
     settings->loadingSceneName = "Loading";
     fw::Resource::SetReferences(coretest::FullReferences(settings));
-    fw::Links().hasSaveSystem = [] { return true; };
-    int handOvers = 0;
-    fw::Links().saveSystemInitAfterLoad = [&] { ++handOvers; };
+    int sceneStarts = 0;
+    auto started = fw::EventManager::OnInitialiseScene.Subscribe([&] { ++sceneStarts; });
     world().SetBuildList({"Loading"});
     world().SetSceneBuilder([this](engine::Scene&) {
         MakeGameEngine();
@@ -385,7 +287,7 @@ TEST_F(KickStarterTest, StartingInTheLoadingSceneIsBypassed) {
     EXPECT_TRUE(
         log.Contains("Bypassing regular FW startup because the current scene is the 'Loading' scene."));
     EXPECT_EQ(world().FindObjectOfType<fw::StateHandler>(), nullptr);
-    EXPECT_EQ(handOvers, 0);
+    EXPECT_EQ(sceneStarts, 0);
 }
 
 TEST_F(KickStarterTest, AGameEngineWithoutAChecker) {
@@ -422,44 +324,26 @@ TEST_F(KickStarterTest, TurningTheFrameworkOffAndOn) {
 }
 
 TEST_F(KickStarterTest, RestartingTheGame) {
-    UsePlayerLinks();
-    auto settings = coretest::QuietSettings();
-    settings->blackOutWhenInitialising = true;
-    fw::StateHandler* handler = StartScene(settings);
-    Stub* camera = MakeStub("MainCamera");
+    fw::StateHandler* handler = StartScene();
+    RemovePorts<fw::VariablesPort>(KickStarter::persistentEngine());
+    auto* variables =
+        KickStarter::persistentEngine()->AddComponent<testing::NiceMock<coretest::MockVariables>>();
     Stub* hero = MakeStub("PlayerHero", 0);
     KickStarter::SetPlayer(Ref<fw::Player>(hero));
-    auto& l = fw::Links();
-    l.findMainCamera = [&] { return Ref<fw::MainCamera>(camera); };
-    l.inventorySetNull = [this] { calls.push_back("setNull"); };
-    l.inventoryRemoveRecipes = [this] { calls.push_back("removeRecipes"); };
-    l.mainCameraSetOverlayFrames = [this](fw::MainCamera*, int frames) {
-        calls.push_back("overlay " + std::to_string(frames));
-    };
-    l.saveSystemClearAllData = [this] { calls.push_back("clearSaves"); };
-    l.levelStorageClearAllLevelData = [this] { calls.push_back("clearLevels"); };
-    l.playerMenusOnInitPersistentEngine = [this] { calls.push_back("rebuildMenus"); };
-    l.changeSceneByName = [this](const std::string& name) { calls.push_back("change to " + name); };
+    EXPECT_CALL(*variables, TransferFromManager()).WillOnce([this] { calls.push_back("variables"); });
     auto restart = fw::EventManager::OnRestartGame.Subscribe([this] { calls.push_back("OnRestartGame"); });
     handler->PlayGlobalOnStart();
 
     KickStarter::RestartGame(true, "Title");
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"setNull", "removeRecipes", "overlay 6", "clearSaves", "clearLevels",
-                                        "rebuildMenus", "OnRestartGame", "change to Title"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"variables", "OnRestartGame"}));
     EXPECT_EQ(KickStarter::player(), nullptr);  // destroyed at once
     EXPECT_FALSE(handler->runAtLeastOnce);
 }
 
 TEST_F(KickStarterTest, AnAddedSceneBecomesASubSceneWithoutStartingUp) {
     fw::Resource::SetReferences(coretest::FullReferences(coretest::QuietSettings()));
-    std::vector<std::string> subScenes;
-    fw::Links().createSubScene = [&](fw::MultiSceneChecker& c) {
-        subScenes.push_back(c.object()->scene()->name());
-    };
-    int handOvers = 0;
-    fw::Links().hasSaveSystem = [] { return true; };
-    fw::Links().saveSystemInitAfterLoad = [&] { ++handOvers; };
+    int sceneStarts = 0;
+    auto started = fw::EventManager::OnInitialiseScene.Subscribe([&] { ++sceneStarts; });
     world().SetBuildList({"Main", "Extra"});
     world().SetSceneBuilder([this](engine::Scene& s) {
         MakeGameEngine(true, "GameEngine" + s.name(), &s);
@@ -470,8 +354,7 @@ TEST_F(KickStarterTest, AnAddedSceneBecomesASubSceneWithoutStartingUp) {
     fw::KickStarter* mainKickStarter = KickStarter::kickStarter();
     world().LoadScene(1, engine::LoadSceneMode::Additive);
     Frames(1);
-    EXPECT_EQ(subScenes, (std::vector<std::string>{"Extra"}));
     EXPECT_EQ(KickStarter::stateHandler()->ActiveKickStarter(), mainKickStarter);
     EXPECT_EQ(KickStarter::kickStarter(), mainKickStarter);
-    EXPECT_EQ(handOvers, 1);
+    EXPECT_EQ(sceneStarts, 1);
 }

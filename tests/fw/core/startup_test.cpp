@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
+#include "fw/input/input_classes.h"
+#include "fw/scenes/scene_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 namespace {
 
@@ -12,24 +16,28 @@ class StartupTest : public coretest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        fw::RegisterContentClasses(fw::ClassRegistry::Global());
+        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
+        fw::RegisterContentClasses(classes);
+        fw::RegisterActionClasses(classes);
+        fw::RegisterVariableClasses(classes);
+        fw::RegisterInputClasses(classes);
+        fw::RegisterSceneClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/core_game", errors);
         ASSERT_TRUE(game) << errors.ToString();
-        fw::Resource::SetReferences(fw::Resource::ReferencesOf(*game));
+        fw::Resource::InstallGame(*game);
         game->Install(world());
 
-        fw::Links().hasSaveSystem = [] { return true; };
-        fw::Links().saveSystemInitAfterLoad = [this] {
-            handOvers.push_back(engine::World::Instance().activeScene()->name());
-        };
+        sceneStarts = fw::EventManager::OnInitialiseScene.Subscribe(
+            [this] { handOvers.push_back(engine::World::Instance().activeScene()->name()); });
     }
     void TearDown() override {
         CoreTest::TearDown();
         game.reset();
     }
     std::unique_ptr<fw::Game> game;
-    std::vector<std::string> handOvers;
+    std::vector<std::string> handOvers;  // the scenes whose start was announced
+    fw::Subscription sceneStarts;
 };
 
 }  // namespace
@@ -68,15 +76,19 @@ TEST_F(StartupTest, FirstSceneStartsTheFrameworkAndTheSecondReusesIt) {
 }
 
 TEST_F(StartupTest, AScenesFrameworkWorkRunsOnlyWhileItsKickStarterIsActive) {
-    int frames = 0;
-    fw::Links().updateInput = [&] { ++frames; };
+    // The late pass announces game-state changes; while the framework is off it does not run.
+    int announced = 0;
+    auto entered = fw::EventManager::OnEnterGameState.Subscribe([&](fw::GameState) { ++announced; });
     world().LoadScene(0);
-    Frames(3);
-    EXPECT_EQ(frames, 3);
-    fw::KickStarter::TurnOffFW();
     Frames(2);
-    EXPECT_EQ(frames, 3);
+    fw::StateHandler* handler = fw::KickStarter::stateHandler();
+    ASSERT_NE(handler, nullptr);
+    fw::KickStarter::TurnOffFW();
+    handler->SetEnforceCutsceneMode(true);
+    Frames(2);
+    EXPECT_EQ(announced, 0);
     fw::KickStarter::TurnOnFW();
     Frames(1);
-    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(handler->previousUpdateState, fw::GameState::Cutscene);
 }

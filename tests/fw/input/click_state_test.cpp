@@ -104,8 +104,6 @@ TEST_F(InputTest, TouchUpInteraction) {
          "f2 touch down 0 100 100\nf6 touch up 0 100 100", "NSHHHLN", "NNHHHLN"},
         {"without touch-up interaction", tap, "NSHNN", "NSHNN", false},
         {"in first person", tap, "NSHNN", "NSHNN", true, fw::MovementMethod::FirstPerson},
-        {"dragging a hovered inventory item", tap, "NSHNN", "NSHNN", true, fw::MovementMethod::PointAndClick,
-         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -116,7 +114,6 @@ TEST_F(InputTest, TouchUpInteraction) {
         s.movementMethod = row.movement;
         s.inventoryDragDrop = true;
         Begin(s);
-        fw::InputLinks().isInventoryItemHovered = [hovered = row.itemHovered] { return hovered; };
         Script(row.script);
         std::string raw, scene;
         for (std::size_t f = 0; f < std::string(row.raw).size(); ++f) {
@@ -192,11 +189,7 @@ TEST_F(InputTest, AHoldDragsWhatLiesUnderTheCursor) {
         {"nothing", DragState::None},
         {"the player, with drag movement", DragState::Player, false, false, false, false, false,
          fw::MovementMethod::Drag},
-        {"a drag-controlled camera", DragState::_Camera, false, false, false, false, true},
         {"arrows on screen", DragState::ScreenArrows, false, false, false, true, true},
-        {"a draggable object", DragState::Moveable, false, false, true, true, true},
-        {"an inventory item", DragState::PreInventory, false, true, true, true, true},
-        {"a menu handle", DragState::Menu, true, true, true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -204,39 +197,18 @@ TEST_F(InputTest, AHoldDragsWhatLiesUnderTheCursor) {
         s.inventoryDragDrop = true;
         s.movementMethod = row.movement;
         Begin(s);
-        Stub* draggable = world().CreateObject("Box")->AddComponent<Stub>();
         Stub* arrows = world().CreateObject("Arrows")->AddComponent<Stub>();
-        auto& links = fw::InputLinks();
-        engine::Vector2 grabbedAt{-1, -1};
-        links.canDragMenuAt = [&](engine::Vector2) { return row.menu; };
-        links.isInventoryItemHovered = [&] { return row.item; };
-        links.isCameraDragControlled = [&] { return row.camera; };
-        links.grabDraggable = [&](engine::Vector2 cursor,
-                                  int touchIndex) -> std::optional<fw::HeldObjectData> {
-            if (!row.draggable) return std::nullopt;
-            grabbedAt = cursor;
-            EXPECT_EQ(touchIndex, -1);
-            fw::HeldObjectData held;
-            held.dragBase = Ref<fw::DragBase>(draggable);
-            return held;
-        };
         if (row.arrows) input->activeArrows = Ref<fw::ArrowPrompt>(arrows);
 
         Script("f1 move 200 100\nf2 press 0\nf4 move 230 140\nf6 release 0");
         Timeline(3);
         EXPECT_EQ(input->GetDragState(), row.expected);
-        EXPECT_EQ(input->IsDragObjectHeld(reinterpret_cast<fw::DragBase*>(draggable)),
-                  row.expected == DragState::Moveable);
-        EXPECT_EQ(input->draggableIsHeld, row.expected == DragState::Moveable);
-        if (row.expected == DragState::Moveable) {
-            EXPECT_EQ(grabbedAt, (engine::Vector2{200, 100}));
-        }
+        EXPECT_FALSE(input->draggableIsHeld);
 
         // Moving the held cursor makes the drag vector (y from the top); an item is dragged once moved.
         Timeline(1);
         EXPECT_EQ(input->GetDragVector(), (engine::Vector2{30, -40}));
-        EXPECT_EQ(input->GetDragState(),
-                  row.expected == DragState::PreInventory ? DragState::Inventory : row.expected);
+        EXPECT_EQ(input->GetDragState(), row.expected);
         Timeline(3);
         EXPECT_EQ(input->GetDragState(), DragState::None);
         EXPECT_EQ(input->GetDragVector(), (engine::Vector2{0, 0}));

@@ -11,11 +11,11 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "fw/actions/action_classes.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/actions/actions_manager.h"
+#include "fw/actions/steps/action_classes.h"
 #include "fw/content/class_registry.h"
 #include "fw/core/core_classes.h"
-#include "fw/core/core_links.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/multi_scene_checker.h"
@@ -23,8 +23,8 @@
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/input_classes.h"
-#include "fw/input/input_links.h"
 #include "fw/input/player_input.h"
+#include "fw/variables/variables_manager.h"
 #include "world_fixture.h"
 
 namespace inputtest {
@@ -59,13 +59,11 @@ class InputTest : public fwtest::WorldTest {
         Clean();
     }
     static void Clean() {
-        fw::Links() = {};
-        fw::InputLinks() = {};
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
     }
 
-    // A fresh world and a started scene. `settings` (when given) replaces the settings the input reads.
+    // A fresh world and a started scene. `settings` (when given) are written into the settings asset.
     fw::PlayerInput* Begin(std::optional<fw::InputSettings> settings = std::nullopt) {
         world().SetBackend(nullptr);
         world().Reset();
@@ -73,7 +71,6 @@ class InputTest : public fwtest::WorldTest {
         fw::RegisterCoreClasses();
         fw::RegisterActionClasses();
         fw::RegisterInputClasses();
-        if (settings) fw::InputLinks().settings = [s = *settings] { return s; };
 
         backend = std::make_unique<engine::HeadlessBackend>(kFrameSeconds);
         world().SetBackend(backend.get());
@@ -86,6 +83,16 @@ class InputTest : public fwtest::WorldTest {
         auto asset = std::make_shared<fw::SettingsManager>();
         asset->spawnPersistentEngineTemplate = false;
         asset->movementMethod = fw::MovementMethod::None;
+        if (settings) {
+            asset->inputMethod = settings->inputMethod;
+            asset->movementMethod = settings->movementMethod;
+            asset->allowGameplayDuringConversations = settings->allowGameplayDuringConversations;
+            asset->offsetTouchCursor = settings->offsetTouchCursor;
+            asset->touchUpInteractScene = settings->touchUpInteractScene;
+            asset->scaleCursorSpeedWithScreen = settings->scaleCursorSpeedWithScreen;
+            asset->inventoryDragDrop = settings->inventoryDragDrop;
+            asset->runConversationsWithKeys = settings->runConversationsWithKeys;
+        }
         auto refs = std::make_shared<fw::References>();
         refs->sceneManager.Set("managers/scene.json", std::make_shared<fw::SceneManager>());
         refs->settingsManager.Set("managers/settings.json", asset);
@@ -96,10 +103,6 @@ class InputTest : public fwtest::WorldTest {
         refs->cursorManager.Set("managers/cursor.json", std::make_shared<fw::CursorManager>());
         refs->menuManager.Set("managers/menu.json", std::make_shared<fw::MenuManager>());
         fw::Resource::SetReferences(refs);
-
-        // A stand-in main camera keeps the scene's start-up quiet.
-        Stub* camera = world().CreateObject("MainCamera")->AddComponent<Stub>();
-        fw::Links().findMainCamera = [camera] { return Ref<fw::MainCamera>(camera); };
 
         world().BeginConstruction();
         engine::Object* o = world().CreateObject("GameEngine");

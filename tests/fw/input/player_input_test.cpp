@@ -202,15 +202,6 @@ TEST_F(InputTest, TheCursorLockFollowsTheToggleUnlessForcedOrPaused) {
     stateHandler()->SetEnforcePauseMode(false);
     Timeline(2);
     EXPECT_TRUE(input->IsCursorLocked());
-
-    // A held object may forbid toggling.
-    Stub* box = world().CreateObject("Box")->AddComponent<Stub>();
-    fw::HeldObjectData held;
-    held.dragBase = Ref<fw::DragBase>(box);
-    input->heldObjectDatas.push_back(held);
-    fw::InputLinks().dragBaseCanToggleCursor = [](fw::DragBase*) { return false; };
-    input->ToggleCursor();
-    EXPECT_TRUE(input->toggleCursorOn);
 }
 
 TEST_F(InputTest, EndCutsceneSkipsTheCutsceneButNotInTheFrameAMovieIsSkipped) {
@@ -234,16 +225,9 @@ TEST_F(InputTest, EndCutsceneSkipsTheCutsceneButNotInTheFrameAMovieIsSkipped) {
     EXPECT_FALSE(fw::KickStarter::actionListManager()->IsListRunning(list));
 }
 
-TEST_F(InputTest, ConversationsGiveTheDialogueStateAndTheirOptionsByNumberKeys) {
-    InputSettings s;
-    s.runConversationsWithKeys = true;
-    Begin(s);
+TEST_F(InputTest, ConversationsGiveTheDialogueState) {
+    Begin();
     Stub* talk = world().CreateObject("Talk")->AddComponent<Stub>();
-    std::vector<int> chosen;
-    fw::InputLinks().conversationRunOption = [&](fw::Conversation* c, int slot) {
-        EXPECT_EQ(c, As<fw::Conversation>(talk));
-        chosen.push_back(slot);
-    };
 
     input->pendingOptionConversation = Ref<fw::Conversation>(talk);
     EXPECT_FALSE(input->IsInConversation(false));
@@ -253,9 +237,6 @@ TEST_F(InputTest, ConversationsGiveTheDialogueStateAndTheirOptionsByNumberKeys) 
 
     input->pendingOptionConversation.Reset();
     input->activeConversation = Ref<fw::Conversation>(talk);
-    Script("f3 tap 3\nf4 tap [5]");
-    Timeline(3);
-    EXPECT_EQ(chosen, (std::vector<int>{2, 4}));
 
     std::vector<fw::Conversation*> ended;
     fw::Subscription subscription =
@@ -279,24 +260,15 @@ TEST_F(InputTest, HeldObjectsAreSteppedWithPhysicsAndLetGoWhenDraggablesAreLocke
         input->heldObjectDatas.push_back(held);
     }
     world().DestroyImmediate(gone->object());
-    auto& links = fw::InputLinks();
-    links.heldObjectFixedUpdate = [&](fw::HeldObjectData& held) {
-        held.dragForce = {1, 2, 3};
-        return held.DragObject() != As<fw::DragBase>(ball);  // the ball is released on its first step
-    };
-    std::vector<fw::DragBase*> letGo;
-    links.dragBaseLetGo = [&](fw::DragBase* d) { letGo.push_back(d); };
 
+    // The physics step drops the record of an object that is gone.
     Timeline(1);
-    ASSERT_EQ(input->heldObjectDatas.size(), 1u);
-    EXPECT_EQ(input->heldObjectDatas[0].DragObject(), As<fw::DragBase>(box));
-    EXPECT_EQ(input->heldObjectDatas[0].DragForce().y, 2.0f);
+    ASSERT_EQ(input->heldObjectDatas.size(), 2u);
     EXPECT_TRUE(input->draggableIsHeld);
-    EXPECT_FALSE(input->pickUpIsHeld);
-    EXPECT_TRUE(letGo.empty());  // a released object was let go by its own step
+    EXPECT_TRUE(input->pickUpIsHeld);
 
+    // The draggable lock reaches the input through the core's port.
     stateHandler()->SetDraggableSystem(false);
-    EXPECT_EQ(letGo, (std::vector<fw::DragBase*>{As<fw::DragBase>(box)}));
     EXPECT_TRUE(input->heldObjectDatas.empty());
     EXPECT_FALSE(input->draggableIsHeld);
 }
@@ -336,29 +308,11 @@ TEST_F(InputTest, TheSavedStateRoundTrips) {
     held.dragBase = Ref<fw::DragBase>(box);
     input->heldObjectDatas.push_back(held);
 
-    std::vector<std::string> calls;
-    auto& links = fw::InputLinks();
-    links.dragBaseLetGo = [&](fw::DragBase* d) {
-        calls.push_back("let go " + reinterpret_cast<Stub*>(d)->name());
-    };
-    links.arrowPromptTurnOff = [&](fw::ArrowPrompt* a) {
-        calls.push_back("off " + reinterpret_cast<Stub*>(a)->name());
-    };
-    links.arrowPromptTurnOn = [&](fw::ArrowPrompt* a) {
-        calls.push_back("on " + reinterpret_cast<Stub*>(a)->name());
-    };
-    links.arrowPromptWithID = [&](int id) {
-        return id == 12 ? Ref<fw::ArrowPrompt>(arrows) : fw::ComponentRef<fw::ArrowPrompt>();
-    };
-    links.conversationWithID = [&](int id) {
-        return id == 21 ? Ref<fw::Conversation>(talk) : fw::ComponentRef<fw::Conversation>();
-    };
-
     saved.toggleCursorState = 2;
     input->LoadMainData(saved);
-    EXPECT_EQ(calls, (std::vector<std::string>{"let go Box", "off OldArrows", "on Arrows"}));
-    EXPECT_EQ(input->activeArrows.get(), As<fw::ArrowPrompt>(arrows));
-    EXPECT_EQ(input->activeConversation.get(), As<fw::Conversation>(talk));
+    // Arrow prompts and conversations are not restored by ID until those subsystems exist.
+    EXPECT_FALSE(input->activeArrows);
+    EXPECT_FALSE(input->activeConversation);
     EXPECT_FALSE(input->pendingOptionConversation);
     EXPECT_TRUE(input->heldObjectDatas.empty());
     EXPECT_EQ(input->timeScale, 0.75f);
@@ -373,10 +327,8 @@ TEST_F(InputTest, TheSavedStateRoundTrips) {
     input->LoadMainData(saved);
     EXPECT_TRUE(input->toggleCursorOn);
 
-    // A record naming nothing, with a time scale of 0, clears the prompt and keeps the time scale.
-    calls.clear();
+    // A record with a time scale of 0 keeps the time scale.
     input->LoadMainData(Record{0.0f});
-    EXPECT_EQ(calls, (std::vector<std::string>{"off Arrows"}));
     EXPECT_FALSE(input->activeArrows);
     EXPECT_FALSE(input->activeConversation);
     EXPECT_EQ(input->timeScale, 0.75f);

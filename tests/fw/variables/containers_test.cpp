@@ -147,8 +147,6 @@ TEST_F(ContainersTest, GlobalPresetsSkipOptionLinkedWhenAsked) {
     preset.presetValues[2].vector3Val = {1, 2, 3};
     manager->varPresets.push_back(preset);
     Transfer();
-    int prefsSaved = 0;
-    fw::VariableLinks().savePrefs = [&] { ++prefsSaved; };
 
     EventLog log;
     runtime->AssignFromPreset(3, /*ignoreOptionLinked=*/true);
@@ -158,7 +156,6 @@ TEST_F(ContainersTest, GlobalPresetsSkipOptionLinkedWhenAsked) {
     EXPECT_EQ(log.Count("upload"), 1);
     runtime->AssignFromPreset(3, false);
     EXPECT_EQ(Global(1).val, 11);
-    EXPECT_EQ(prefsSaved, 1);
     runtime->AssignFromPreset(99, false);  // no such preset: nothing
 }
 

@@ -166,43 +166,6 @@ TEST_F(GVarTest, DisplayTextByType) {
     }
 }
 
-TEST_F(GVarTest, TranslatedTextAndLabels) {
-    fw::VariableLinks().hasRuntimeLanguages = [] { return true; };
-    fw::VariableLinks().getTranslations = [](int lineID) -> std::vector<std::string> {
-        if (lineID == 10) return {"Hola"};
-        if (lineID == 11) return {"rojo]verde"};
-        return {};
-    };
-
-    GVar text = MakeVar(VariableType::String, 1);
-    text.textVal = "Hello";
-    text.textValLineID = 10;
-    EXPECT_EQ(text.GetValue(0), "Hello");
-    EXPECT_EQ(text.GetValue(1), "Hola");
-    EXPECT_EQ(text.GetValue(2), "Hello");  // no such language: the original
-    text.canTranslate = false;
-    EXPECT_EQ(text.GetValue(1), "Hello");
-
-    GVar colour = MakeVar(VariableType::PopUp, 2);
-    colour.popUps = {"red", "green"};
-    colour.popUpsLineID = 11;
-    colour.val = 1;
-    EXPECT_EQ(colour.GetValue(1), "verde");
-    EXPECT_EQ(colour.GetPopUpForIndex(5, 1), "");
-    EXPECT_EQ(colour.GetPopUpForIndex(-1, 0), "");
-
-    // A translatable shared list lends its line ID and makes the variable translatable.
-    manager->popUpLabelData.push_back(fw::PopUpLabelData({}, {"red", "green"}));
-    manager->popUpLabelData.back().lineID = 11;
-    GVar shared = MakeVar(VariableType::PopUp, 3);
-    shared.popUpID = 1;
-    shared.canTranslate = false;
-    shared.CreateRuntimeTranslations();
-    EXPECT_TRUE(shared.canTranslate);
-    EXPECT_EQ(shared.GetPopUpForIndex(0, 1), "rojo");
-    EXPECT_EQ(shared.GetPopUpsString(), "red]green");
-}
-
 TEST_F(GVarTest, CopyFromVariableConvertsBetweenTypes) {
     auto source = [](VariableType type, auto set) {
         GVar v = MakeVar(type, 9);
@@ -272,22 +235,7 @@ TEST_F(GVarTest, CopyFromVariableConvertsBetweenTypes) {
     EXPECT_EQ(log.entries[0].variable, &global);
 }
 
-TEST_F(GVarTest, TextCopiedFromAPopUpTakesTheTranslatedLabel) {
-    fw::VariableLinks().hasRuntimeLanguages = [] { return true; };
-    fw::VariableLinks().getTranslations = [](int) -> std::vector<std::string> { return {"uno]dos"}; };
-    GVar number = MakeVar(VariableType::PopUp, 1);
-    number.popUps = {"one", "two"};
-    number.popUpsLineID = 4;
-    number.val = 1;
-    GVar text = MakeVar(VariableType::String, 2);
-    text.CopyFromVariable(number, VariableLocation::Local);
-    EXPECT_EQ(text.GetValue(0), "two");
-    EXPECT_EQ(text.GetValue(1), "dos");
-}
-
 TEST_F(GVarTest, LinksToOutsideData) {
-    int prefsSaved = 0;
-    fw::VariableLinks().savePrefs = [&] { ++prefsSaved; };
     auto* component = MakeObject("Chest")->AddComponent<fw::Variables>();
 
     GVar scripted = MakeVar(VariableType::Integer, 1);
@@ -311,7 +259,6 @@ TEST_F(GVarTest, LinksToOutsideData) {
     EXPECT_EQ(log.entries[0].variables, nullptr);  // globals pass no component
     EXPECT_EQ(log.entries[1].event, "download");
     EXPECT_EQ(log.entries[1].variables, component);
-    EXPECT_EQ(prefsSaved, 1);
 }
 
 TEST_F(GVarTest, IsGlobalVariableMeansThisVeryObject) {

@@ -142,9 +142,6 @@ TEST_F(SaveTextTest, SceneObjectsAreSavedByConstantIDOrName) {
     engine::Object* door = MakeObject("Door", 40);
     engine::Object* loose = MakeObject("Loose stone");
     engine::Object* lampTemplate = MakeObject("Lamp");
-    fw::VariableLinks().findTemplate = [&](const std::string& name) {
-        return name == "Lamp" ? lampTemplate : nullptr;
-    };
 
     std::vector<GVar> vars;
     vars.push_back(MakeVar(VariableType::SceneObject, 0));
@@ -166,6 +163,7 @@ TEST_F(SaveTextTest, SceneObjectsAreSavedByConstantIDOrName) {
     ApplyVariablesData("0:41|2:Lamp|3:", vars, false);
     EXPECT_EQ(vars[0].SceneObjectValue(), door);  // not found: unchanged
     EXPECT_TRUE(logs.Contains("Constant ID 41", engine::LogLevel::Warning));
+    // Templates are found by name once loadable templates exist; until then the value stays.
     EXPECT_EQ(vars[2].SceneObjectValue(), lampTemplate);
     EXPECT_EQ(vars[3].SceneObjectValue(), nullptr);  // saved without an object
 
@@ -175,9 +173,6 @@ TEST_F(SaveTextTest, SceneObjectsAreSavedByConstantIDOrName) {
     Global(5).SetSceneObjectValue(lampTemplate);
     std::string text = CreateVariablesData(runtime->globalVars, false, VariableLocation::Global);
     EXPECT_EQ(text, "5:Lamp");
-    Global(5).SetSceneObjectValue(nullptr);
-    ApplyVariablesData(text, runtime->globalVars, false);
-    EXPECT_EQ(Global(5).SceneObjectValue(), lampTemplate);
     ApplyVariablesData("5:Chandelier", runtime->globalVars, false);
     EXPECT_TRUE(logs.Contains("'Chandelier'", engine::LogLevel::Warning));
 }

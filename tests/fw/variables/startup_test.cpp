@@ -16,10 +16,9 @@
 #include "fw/content/json_reader.h"
 #include "fw/content/scene_file.h"
 #include "fw/core/core_classes.h"
-#include "fw/core/core_links.h"
 #include "fw/variables/link_variable_to_animator.h"
+#include "fw/variables/steps/variable_classes.h"
 #include "fw/variables/text_tokens.h"
-#include "fw/variables/variable_classes.h"
 #include "variables_fixture.h"
 
 namespace {
@@ -34,15 +33,11 @@ class StartupTest : public fwtest::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         fw::KickStarter::ClearVariables();
-        fw::VariableLinks() = {};
         fw::RegisterCoreClasses();
         fw::RegisterVariableClasses();
     }
     void TearDown() override {
         fw::variables_core::SetManager(nullptr);
-        fw::VariableLinks() = {};
-        fw::Links() = {};
-        fw::TextTokens::SetConverter(nullptr);
         fw::KickStarter::ClearVariables();
         WorldTest::TearDown();
     }
@@ -62,11 +57,6 @@ TEST_F(StartupTest, ThePersistentEngineTakesTheManagersGlobals) {
     manager->vars.push_back(MakeVar(VariableType::Integer, 3));
     manager->vars.back().link = fw::VarLink::OptionsData;
     fw::variables_core::SetManager(manager);
-    fw::VariableLinks().hasRuntimeLanguages = [] { return true; };
-    fw::VariableLinks().getTranslations = [](int line) {
-        return line == 3 ? std::vector<std::string>{"Hola"} : std::vector<std::string>{};
-    };
-    fw::VariableLinks().optionsLinkedVariables = [] { return std::string("3:77|0:9"); };
 
     engine::Object* gameEngine = world().CreateObject("GameEngine");
     gameEngine->AddComponent<fw::EventManager>();
@@ -77,10 +67,8 @@ TEST_F(StartupTest, ThePersistentEngineTakesTheManagersGlobals) {
     fw::RuntimeVariables* runtime = fw::KickStarter::runtimeVariables();
     ASSERT_NE(runtime, nullptr);
     ASSERT_EQ(runtime->globalVars.size(), 4u);
-    EXPECT_EQ(runtime->globalVars[0].val, 5);               // not options-linked: untouched
-    EXPECT_EQ(runtime->globalVars[3].val, 77);              // from the options record
-    EXPECT_EQ(runtime->globalVars[1].GetValue(1), "Hola");  // translations built
-    EXPECT_EQ(manager->vars[0].val, 5);                     // the asset is only read
+    EXPECT_EQ(runtime->globalVars[0].val, 5);
+    EXPECT_EQ(manager->vars[0].val, 5);  // the asset is only read
     ASSERT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries.back().event, "download");  // updateLinkOnStart
     EXPECT_EQ(log.entries.back().variable, &runtime->globalVars[2]);

@@ -79,23 +79,8 @@ TEST_F(TextTokensTest, SelfReferringValuesAreBounded) {
     EXPECT_TRUE(logs.Contains("unreplaced", engine::LogLevel::Warning));
 }
 
-TEST_F(TextTokensTest, TranslationsAndLines) {
-    fw::VariableLinks().hasRuntimeLanguages = [] { return true; };
-    fw::VariableLinks().getTranslations = [](int line) -> std::vector<std::string> {
-        return line == 20 ? std::vector<std::string>{"Ana"} : std::vector<std::string>{};
-    };
-    fw::VariableLinks().getCurrentLanguageText = [](int line) -> std::string {
-        return line == 3 ? "Bonjour [var:1]" : "";
-    };
-    Global(2).textValLineID = 20;
-    Global(2).CreateRuntimeTranslations();
-    EXPECT_EQ(ConvertTokens("[var:2]", 1), "Ana");
-    EXPECT_EQ(ConvertTokens("[var:2]", 0), "Ann");
-    EXPECT_EQ(ConvertTokens("[line:3] [line:4]"), "Bonjour 42 [line:4]");
-}
-
 TEST_F(TextTokensTest, ParameterTokens) {
-    std::vector<fw::ActionParameter> parameters(3);
+    std::vector<fw::ActionParameter> parameters(4);
     parameters[0].ID = 1;
     parameters[0].parameterType = fw::ParameterType::Integer;
     parameters[0].intValue = 5;
@@ -106,8 +91,16 @@ TEST_F(TextTokensTest, ParameterTokens) {
     parameters[2].ID = 3;
     parameters[2].parameterType = fw::ParameterType::LocalVariable;
     parameters[2].intValue = 3;
+    // A pop-up parameter shows the label of its index in its shared list.
+    manager->popUpLabelData.push_back(fw::PopUpLabelData({}, {"calm", "cross"}));
+    parameters[3].ID = 4;
+    parameters[3].parameterType = fw::ParameterType::PopUp;
+    parameters[3].popUpID = manager->popUpLabelData.back().id;
+    parameters[3].intValue = 1;
     EXPECT_EQ(ConvertTokens("[param:1] [paramval:1] [paramlabel:1]", 0, nullptr, &parameters), "5 5 5");
-    EXPECT_EQ(ConvertTokens("[param:2] [paramval:2] [paramlabel:2]", 0, nullptr, &parameters), "2 Ann 2");
+    // A variable parameter's label is the variable's.
+    EXPECT_EQ(ConvertTokens("[param:2] [paramval:2] [paramlabel:2]", 0, nullptr, &parameters), "2 Ann Var2");
+    EXPECT_EQ(ConvertTokens("[param:4] [paramlabel:4]", 0, nullptr, &parameters), "cross cross");
     EXPECT_EQ(ConvertTokens("[paramval:3] [param:9]", 0, nullptr, &parameters), "True [param:9]");
 }
 
@@ -124,16 +117,17 @@ TEST_F(TextTokensTest, TextEventAndCustomTokens) {
     EXPECT_EQ(asked, (std::vector<std::string>{"mood=happy", "mood=sad"}));
 }
 
-TEST_F(TextTokensTest, ParametersReachTheConverterThroughActionParameters) {
-    // Parameters replace tokens in text given to them once the converter is installed.
-    fw::TextTokens::SetConverter([](const std::string& text, const std::vector<fw::ActionParameter>* p) {
-        return ConvertTokens(text, 0, nullptr, p);
-    });
+TEST_F(TextTokensTest, ParametersReachTheConverterThroughTheVariablesPort) {
+    // Text given to a parameter has its tokens replaced by the live variables.
     fw::ActionParameter parameter(0);
     parameter.parameterType = fw::ParameterType::String;
     parameter.SetValue(std::string("Coins: [var:1]"));
     EXPECT_EQ(parameter.stringValue, "Coins: 42");
-    fw::TextTokens::SetConverter(nullptr);
+
+    // Without the live variables the text keeps its tokens.
+    world().DestroyImmediate(runtime);
+    parameter.SetValue(std::string("Coins: [var:1]"));
+    EXPECT_EQ(parameter.stringValue, "Coins: [var:1]");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "fw/variables/gvar.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variables.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 #include "log_capture.h"
 #include "world_fixture.h"
@@ -70,7 +70,6 @@ class VariablesTest : public fwtest::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         fw::KickStarter::ClearVariables();
-        fw::VariableLinks() = {};
         manager = std::make_shared<fw::VariablesManagerFields>();
         fw::variables_core::SetManager(manager);
 
@@ -88,7 +87,6 @@ class VariablesTest : public fwtest::WorldTest {
 
     void TearDown() override {
         fw::variables_core::SetManager(nullptr);
-        fw::VariableLinks() = {};
         fw::KickStarter::ClearVariables();
         WorldTest::TearDown();
     }

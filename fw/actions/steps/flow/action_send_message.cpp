@@ -1,7 +1,6 @@
 #include "fw/actions/steps/flow/action_send_message.h"
 
 #include "fw/actions/action_list.h"
-#include "fw/actions/steps/flow/flow_links.h"
 #include "fw/actions/steps/flow/message_targets.h"
 
 namespace fw {
@@ -31,12 +30,8 @@ void ActionSendMessage::VisitFields(FieldVisitor& v) {
 }
 
 void ActionSendMessage::AssignValues(std::vector<ActionParameter>* parameters) {
-    if (isPlayer) {
-        const auto& playerObject = FlowStepLinks().playerObject;
-        receiver_ = playerObject ? playerObject(playerID, parameters, playerParameterID) : nullptr;
-    } else {
-        receiver_ = AssignFile(parameters, parameterID, constantID, linkedObject.Resolve());
-    }
+    // Sending to "a player" waits for the characters; until then such a message has no receiver.
+    receiver_ = isPlayer ? nullptr : AssignFile(parameters, parameterID, constantID, linkedObject.Resolve());
     runtimeMessage_ = messageToSend == MessageToSend::Custom
                           ? AssignString(parameters, customMessageParameterID, customMessage)
                           : std::string(EnumToName(messageToSend));

@@ -1,9 +1,8 @@
 #include "fw/actions/steps/flow/action_system_lock.h"
 
-#include "fw/actions/steps/flow/flow_links.h"
-#include "fw/core/core_links.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
+#include "fw/input/player_input.h"
 
 namespace fw {
 
@@ -42,11 +41,11 @@ void ActionSystemLock::VisitFields(FieldVisitor& v) {
 }
 
 float ActionSystemLock::Run() {
-    FlowLinks& links = FlowStepLinks();
     const SettingsManager* settings = KickStarter::settingsManager();
+    PlayerInput* input = KickStarter::playerInput();
 
     if (changeMovementMethod) {
-        RunLink(links.initialiseCursorLock, newMovementMethod);
+        if (input) input->InitialiseCursorLock(newMovementMethod);
         if (settings) {
             // The settings asset is shared read-only, but the movement method is the one setting that
             // changes at run time: it holds for the rest of the run and is never saved. The asset
@@ -67,12 +66,9 @@ float ActionSystemLock::Run() {
         Apply(playerLock, [state](bool on) { state->SetPlayerSystem(on); });
     }
 
-    // The menus' save lock is the inverse: a disabled save system sets it.
-    Apply(saveLock, [&links](bool on) { RunLink(links.setLockSave, !on); });
-
-    if (!settings || settings->inputMethod != InputMethod::TouchScreen)
+    if (input && (!settings || settings->inputMethod != InputMethod::TouchScreen))
         Apply(keyboardGameplayMenusLock,
-              [&links](bool on) { RunLink(links.setKeyboardControlMenusDuringGameplay, on); });
+              [input](bool on) { input->canKeyboardControlMenusDuringGameplay = on; });
     return 0;
 }
 

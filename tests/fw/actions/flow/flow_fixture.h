@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "../actions_fixture.h"
-#include "fw/actions/steps/flow/flow_links.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/actions/steps/flow/message_targets.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 namespace fwtest {
 
@@ -25,15 +24,13 @@ class FlowTest : public ActionsTest {
         ActionsTest::SetUp();
         log.clear();
         fw::MessageTargets::Clear();
-        fw::FlowStepLinks() = {};
-        fw::RegisterVariableClasses();  // the text-token converter
+        fw::RegisterVariableClasses();
         fw::RegisterFlowStepClasses();
         runtime = persistent->AddComponent<fw::RuntimeVariables>();
         locals = gameEngine->AddComponent<fw::LocalVariables>();
     }
     void TearDown() override {
         fw::MessageTargets::Clear();
-        fw::FlowStepLinks() = {};
         ActionsTest::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include "fw/actions/steps/flow/state_machine_integration.h"
 #include "fw/content/constant_id.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/input/player_input.h"
 
 namespace fwtest {
 namespace {
@@ -69,40 +70,34 @@ TEST_F(SystemsTest, EachLockSwitchesItsSystemAndNoChangeLeavesIt) {
     }
 }
 
-TEST_F(SystemsTest, SaveAndKeyboardMenuLocksAndTheMovementMethodReachTheirOwners) {
+TEST_F(SystemsTest, TheKeyboardMenuLockAndTheMovementMethodReachThePlayerInput) {
     auto settings = std::make_shared<fw::SettingsManager>();
     fw::KickStarter::SetSettingsManager(settings);
-    std::vector<std::string> calls;
-    fw::FlowLinks& links = fw::FlowStepLinks();
-    links.setLockSave = [&](bool locked) { calls.push_back(locked ? "save locked" : "save free"); };
-    links.setKeyboardControlMenusDuringGameplay = [&](bool on) {
-        calls.push_back(on ? "keys on" : "keys off");
-    };
-    links.initialiseCursorLock = [&](fw::MovementMethod m) {
-        calls.push_back("cursor " + std::to_string(int(m)));
-    };
+    fw::PlayerInput* input = gameEngine->AddComponent<fw::PlayerInput>();
 
     RunLock([](fw::ActionSystemLock&) {});
-    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(input->canKeyboardControlMenusDuringGameplay);
     EXPECT_EQ(settings->movementMethod, fw::MovementMethod::PointAndClick);
 
+    // Changing to first-person movement locks the cursor in the game, as the input decides.
     RunLock([](fw::ActionSystemLock& s) {
-        s.saveLock = LockType::Disabled;
         s.keyboardGameplayMenusLock = LockType::Enabled;
+        s.changeMovementMethod = true;
+        s.newMovementMethod = fw::MovementMethod::FirstPerson;
+    });
+    EXPECT_TRUE(input->canKeyboardControlMenusDuringGameplay);
+    EXPECT_TRUE(input->cursorIsLocked);
+    EXPECT_EQ(fw::KickStarter::settingsManager()->movementMethod, fw::MovementMethod::FirstPerson);
+    RunLock([](fw::ActionSystemLock& s) {
         s.changeMovementMethod = true;
         s.newMovementMethod = fw::MovementMethod::Direct;
     });
-    EXPECT_EQ(calls, (std::vector<std::string>{"cursor 1", "save locked", "keys on"}));
-    EXPECT_EQ(fw::KickStarter::settingsManager()->movementMethod, fw::MovementMethod::Direct);
+    EXPECT_FALSE(input->cursorIsLocked);
 
     // On a touch screen the keyboard lock is left alone.
-    calls.clear();
     settings->inputMethod = fw::InputMethod::TouchScreen;
-    RunLock([](fw::ActionSystemLock& s) {
-        s.saveLock = LockType::Enabled;
-        s.keyboardGameplayMenusLock = LockType::Disabled;
-    });
-    EXPECT_EQ(calls, (std::vector<std::string>{"save free"}));
+    RunLock([](fw::ActionSystemLock& s) { s.keyboardGameplayMenusLock = LockType::Disabled; });
+    EXPECT_TRUE(input->canKeyboardControlMenusDuringGameplay);
     fw::KickStarter::SetSettingsManager(nullptr);
 }
 
@@ -224,21 +219,11 @@ TEST_F(MessagesTest, WithoutAReceiverTheStepWarnsAndTheListGoesOn) {
         capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
     EXPECT_EQ(Log(), "after");
 
-    // The player comes through the characters' link; without a player there is no receiver either.
+    // Without characters there is no player to receive it either.
     capture.Clear();
-    Bell* bell = MakeBell("Player");
     Send([](fw::ActionSendMessage& m) { m.isPlayer = true; });
     EXPECT_TRUE(
         capture.Contains("Cannot send message - no receiving object set!", engine::LogLevel::Warning));
-    fw::FlowStepLinks().playerObject = [bell](int, std::vector<fw::ActionParameter>*, int) {
-        return bell->object();
-    };
-    Send([](fw::ActionSendMessage& m) {
-        m.isPlayer = true;
-        m.messageToSend = fw::MessageToSend::Custom;
-        m.customMessage = "Chime";
-    });
-    EXPECT_EQ(bell->chimes, 1);
 }
 
 TEST_F(MessagesTest, SkippingSendsUnlessToldToIgnoreIt) {

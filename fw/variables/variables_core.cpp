@@ -1,4 +1,4 @@
-#include "fw/variables/variable_links.h"
+#include "fw/variables/variables_core.h"
 
 #include <type_traits>
 
@@ -7,14 +7,9 @@
 #include "fw/core/kick_starter.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variables_manager_fields.h"
+#include "fw/variables/variables_manager.h"
 
 namespace fw {
-
-VariablesLinks& VariableLinks() {
-    static VariablesLinks links;
-    return links;
-}
 
 namespace variables_core {
 
@@ -23,22 +18,11 @@ std::shared_ptr<const VariablesManagerFields>& ManagerOverride() {
     static std::shared_ptr<const VariablesManagerFields> manager;
     return manager;
 }
-
-// The manager asset is made of these fields once the core's VariablesManager derives from them.
-template <class M>
-const VariablesManagerFields* FromKickStarter() {
-    if constexpr (std::is_base_of_v<VariablesManagerFields, M>) {
-        const M* manager = KickStarter::variablesManager();
-        return manager;
-    } else {
-        return nullptr;
-    }
-}
 }  // namespace
 
 const VariablesManagerFields* Manager() {
     if (const auto& set = ManagerOverride()) return set.get();
-    return FromKickStarter<VariablesManager>();
+    return KickStarter::variablesManager();
 }
 
 void SetManager(std::shared_ptr<const VariablesManagerFields> manager) {
@@ -63,11 +47,6 @@ void Warning(std::string_view message, const engine::Object* context) {
 
 void Log(std::string_view message, const engine::Object* context) {
     FWDebug::Log(message, context);
-}
-
-int CurrentLanguage() {
-    const auto& current = VariableLinks().currentLanguage;
-    return current ? current() : 0;
 }
 
 }  // namespace variables_core

@@ -1,8 +1,7 @@
-#include "fw/variables/variable_classes.h"
+#include "fw/variables/steps/variable_classes.h"
 
 #include "engine/component.h"
 #include "fw/actions/action_parameter.h"
-#include "fw/core/core_links.h"
 #include "fw/variables/link_variable_to_animator.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
@@ -16,24 +15,19 @@
 #include "fw/variables/steps/action_var_sequence.h"
 #include "fw/variables/steps/action_var_set.h"
 #include "fw/variables/text_tokens.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variables.h"
+#include "fw/variables/variables_core.h"
+#include "fw/variables/variables_manager.h"
 
 namespace fw {
-
-namespace {
-
-std::string ConvertWithParameters(const std::string& text, const std::vector<ActionParameter>* parameters) {
-    return AdvGame::ConvertTokens(text, variables_core::CurrentLanguage(), nullptr, parameters);
-}
-
-}  // namespace
 
 void RegisterVariableClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, RuntimeVariables>("RuntimeVariables");
     registry.Register<engine::Component, LocalVariables>("LocalVariables");
     registry.Register<engine::Component, Variables>("Variables");
     registry.Register<engine::Component, LinkVariableToAnimator>("LinkVariableToAnimator");
+
+    registry.RegisterManager<VariablesManager>(ManagerKind::Variables);
 
     registry.Register<Action, ActionVarSet>("ActionVarSet");
     registry.Register<Action, ActionVarCheck>("ActionVarCheck");
@@ -45,19 +39,6 @@ void RegisterVariableClasses(ClassRegistry& registry) {
     registry.Register<Action, ActionCheckCompVar>("ActionCheckCompVar");
     registry.Register<Action, ActionSetCompVar>("ActionSetCompVar");
     registry.Register<Action, ActionCheckVarIsInt>("ActionCheckVarIsInt");
-
-    TextTokens::SetConverter(&ConvertWithParameters);
-
-    CoreLinks& links = Links();
-    links.runtimeVariablesTransferFromManager = [] {
-        if (RuntimeVariables* runtime = variables_core::Runtime()) runtime->TransferFromManager();
-    };
-    links.runtimeVariablesOnInitPersistentEngine = [] {
-        if (RuntimeVariables* runtime = variables_core::Runtime()) runtime->OnInitPersistentEngine();
-    };
-    links.localVariablesOnInitGameEngine = [] {
-        if (LocalVariables* locals = variables_core::CurrentLocalVariables()) locals->OnInitGameEngine();
-    };
 }
 
 void RegisterVariableClasses() {

@@ -1,15 +1,15 @@
-#include "fw/actions/action_classes.h"
+#include "fw/actions/steps/action_classes.h"
 
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/action_templates.h"
+#include "fw/actions/actions_manager.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/actions/steps/action_param_check.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/actions/steps/set_parameters_base.h"
-#include "fw/core/core_links.h"
 
 namespace fw {
 
@@ -23,21 +23,13 @@ void RegisterActionClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, SetTriggerParameters>("SetTriggerParameters");
     registry.Register<engine::Component, SetInteractionParameters>("SetInteractionParameters");
 
+    registry.RegisterManager<ActionsManager>(ManagerKind::Actions);
+
     registry.Register<Action, ActionTemplate>("ActionTemplate");
     registry.Register<Action, ActionCheckTemplate>("ActionCheckTemplate");
     registry.Register<Action, ActionCheckMultipleTemplate>("ActionCheckMultipleTemplate");
     registry.Register<Action, ActionParamSet>("ActionParamSet");
     registry.Register<Action, ActionParamCheck>("ActionParamCheck");
-
-    CoreLinks& links = Links();
-    links.isGameplayBlocked = [] {
-        ActionListManager* manager = runner::SceneRegister();
-        return manager && manager->IsGameplayBlocked();
-    };
-    links.isGameplayBlockedAndUnfrozen = [] {
-        ActionListManager* manager = runner::SceneRegister();
-        return manager && manager->IsGameplayBlockedAndUnfrozen();
-    };
 }
 
 }  // namespace fw

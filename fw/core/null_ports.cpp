@@ -1,0 +1,73 @@
+// The null objects of the core's ports: the answers of a missing component.
+#include "fw/core/action_list_port.h"
+#include "fw/core/input_port.h"
+#include "fw/core/scenes_port.h"
+#include "fw/core/variables_port.h"
+
+namespace fw {
+
+namespace {
+
+class NullActionListPort final : public ActionListPort {
+  public:
+    bool IsGameplayBlocked() const override { return false; }
+    bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>&) override { return false; }
+};
+
+class NullScenesPort final : public ScenesPort {
+  public:
+    void OnStart() override {}
+};
+
+class NullInputPort final : public InputPort {
+  public:
+    void OnInitGameEngine() override {}
+    bool IsInConversation(bool) const override { return false; }
+    float TimeScale() const override { return 1.0f; }
+    bool IsMouseStateNormal() const override { return true; }
+    void LetGo() override {}
+    void UpdateInput() override {}
+    void UpdateDirectInput(bool) override {}
+    void _FixedUpdate() override {}
+    void DrawDragLine() override {}
+};
+
+class NullVariablesPort final : public VariablesPort {
+  public:
+    void TransferFromManager() override {}
+    void OnInitPersistentEngine() override {}
+};
+
+class NullLocalVariablesPort final : public LocalVariablesPort {
+  public:
+    void OnInitGameEngine() override {}
+};
+
+}  // namespace
+
+ActionListPort& ActionListPort::Null() {
+    static NullActionListPort port;
+    return port;
+}
+
+ScenesPort& ScenesPort::Null() {
+    static NullScenesPort port;
+    return port;
+}
+
+InputPort& InputPort::Null() {
+    static NullInputPort port;
+    return port;
+}
+
+VariablesPort& VariablesPort::Null() {
+    static NullVariablesPort port;
+    return port;
+}
+
+LocalVariablesPort& LocalVariablesPort::Null() {
+    static NullLocalVariablesPort port;
+    return port;
+}
+
+}  // namespace fw

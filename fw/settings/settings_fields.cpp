@@ -1,0 +1,52 @@
+// The settings asset's field description.
+//
+// The settings asset holds fields of many subsystems, some typed with their classes (the on-start
+// list is an action-list asset). Its description is therefore written here, above every subsystem
+// whose types it names, while the core declares the fields it reads. This folder has no header:
+// nothing includes it.
+#include "fw/actions/action_list_asset.h"
+#include "fw/content/fields.h"
+#include "fw/core/managers/settings_manager.h"
+
+namespace fw {
+
+namespace {
+bool IsLayer(const int& layer) {
+    return layer >= 0 && layer < 32;
+}
+}  // namespace
+
+void SettingsManager::VisitFields(FieldVisitor& v) {
+    v.Field("showDebugLogs", showDebugLogs);
+    v.Field("offsetTouchCursor", offsetTouchCursor);
+    v.Field("touchUpInteractScene", touchUpInteractScene);
+    v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
+    v.Field("inventoryDragDrop", inventoryDragDrop);
+    v.Field("runConversationsWithKeys", runConversationsWithKeys);
+    v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
+    v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
+    v.Field("cacheCameraMain", cacheCameraMain);
+    v.Field("actionListOnStart", actionListOnStart);
+    v.Field("actionCommentLogging", actionCommentLogging);
+    v.Field("referenceScenesInSave", referenceScenesInSave);
+    v.Field("useLoadingScreen", useLoadingScreen);
+    v.Field("loadingSceneIs", loadingSceneIs);
+    v.Field("loadingSceneName", loadingSceneName);
+    v.Field("loadingScene", loadingScene);
+    v.Field("playerSwitching", playerSwitching);
+    v.Field("shareInventory", shareInventory);
+    v.Field("movementMethod", movementMethod);
+    v.Field("inputMethod", inputMethod);
+    v.Field("interactionMethod", interactionMethod);
+    v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+    v.Field("hotspotDetection", hotspotDetection);
+    v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
+    v.Field("hotspotIconDisplay", hotspotIconDisplay);
+    v.Field("hotspotDrawing", hotspotDrawing);
+    v.Field("hotspotLayer", hotspotLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
+    v.Field("deactivatedLayer", deactivatedLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
+    v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
+    v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+}
+
+}  // namespace fw
