@@ -2,7 +2,7 @@
 # Checks that every source, tests and benchmarks included, compiles with Clang 14 without warnings.
 # Clang reports all of its warnings while parsing, so the sources are only parsed and checked
 # (-fsyntax-only, see the clang-check preset): nothing is written or linked, which costs a fraction
-# of a build. Precompiled headers are off here, so a source that forgets an include fails.
+# of a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
