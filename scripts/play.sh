@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target moorglass
+# Warnings do not stop a player: CI checks them in its own builds, and GCC's optimiser warns about
+# things the other builds never see.
+cmake --preset release -DFW_WERROR=OFF >/dev/null
+cmake --build --preset release -j "$(bash scripts/job-count.sh)" --target moorglass
 game="${1:-}"
 if [ -z "$game" ]; then
   if [ -f games/moorglass/game.json ]; then game=games/moorglass; else game=tests/fixtures/minimal_game; fi

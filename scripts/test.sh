@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
-# Usage: bash scripts/test.sh [preset]   (default: release; see CMakePresets.json)
+# Usage: bash scripts/test.sh [preset]   (default: sanitize, the build CI runs; see CMakePresets.json)
+# The default build runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-release}"
+preset="${1:-sanitize}"
 bash scripts/install-deps.sh
-# One compile job per core, but no more than one per 2 GiB of memory: sanitizer builds are large.
-cores="$(nproc 2>/dev/null || echo 2)"
-mem_gib="$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 4)"
-jobs=$(( cores < mem_gib / 2 ? cores : mem_gib / 2 ))
-[ "$jobs" -ge 1 ] || jobs=1
+jobs="$(bash scripts/job-count.sh)"
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"

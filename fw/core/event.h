@@ -24,10 +24,39 @@ namespace detail {
 // Reports an exception that escaped a listener.
 void ReportListenerFailure(const std::exception* error);
 
-class EventCore {
+// The listener list behind every Event, whatever its signature. Listeners are held type-erased
+// here so that the copy-and-swap list and its atomic operations are compiled once, in event.cpp,
+// and not again for every event signature in every file that declares an event.
+class ListenerList {
   public:
-    virtual ~EventCore() = default;
-    virtual void Remove(std::uint64_t id) = 0;
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<const void> listener;  // the Event's std::function, owned here
+    };
+    using List = std::vector<Entry>;
+
+    ListenerList();
+    ~ListenerList();
+    ListenerList(const ListenerList&) = delete;
+    ListenerList& operator=(const ListenerList&) = delete;
+
+    std::shared_ptr<const List> Load() const;
+    void Clear();
+    void Add(std::uint64_t id, std::shared_ptr<const void> listener);
+    void Remove(std::uint64_t id);
+
+  private:
+    std::atomic<std::shared_ptr<const List>> list_;
+};
+
+// Owns an Event's list. Built and destroyed out of line, so an event adds no code of its own to the
+// constructors and destructors of the classes that hold it.
+class EventBase {
+  protected:
+    EventBase();
+    ~EventBase();
+
+    std::shared_ptr<ListenerList> core_;
 };
 
 inline std::uint64_t NextListenerId() {
@@ -42,7 +71,8 @@ inline std::uint64_t NextListenerId() {
 class [[nodiscard]] Subscription {
   public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventCore> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+    Subscription(std::weak_ptr<detail::ListenerList> core, std::uint64_t id)
+        : core_(std::move(core)), id_(id) {}
     Subscription(Subscription&& o) noexcept : core_(std::move(o.core_)), id_(std::exchange(o.id_, 0)) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
@@ -65,7 +95,7 @@ class [[nodiscard]] Subscription {
     bool active() const { return id_ != 0 && !core_.expired(); }
 
   private:
-    std::weak_ptr<detail::EventCore> core_;
+    std::weak_ptr<detail::ListenerList> core_;
     std::uint64_t id_ = 0;
 };
 
@@ -73,18 +103,18 @@ template <class Signature>
 class Event;
 
 template <class R, class... Args>
-class Event<R(Args...)> {
+class Event<R(Args...)> : private detail::EventBase {
   public:
     using Listener = std::function<R(Args...)>;
 
-    Event() : core_(std::make_shared<Core>()) {}
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     Subscription Subscribe(Listener listener) {
         if (!listener) return {};
         std::uint64_t id = detail::NextListenerId();
-        core_->Add(id, std::move(listener));
+        core_->Add(id, std::make_shared<const Listener>(std::move(listener)));
         return Subscription(core_, id);
     }
     void Unsubscribe(Subscription& subscription) { subscription.Reset(); }
@@ -97,7 +127,7 @@ class Event<R(Args...)> {
         auto list = core_->Load();
         return list ? list->size() : 0;
     }
-    void Clear() { core_->Store(nullptr); }
+    void Clear() { core_->Clear(); }
 
     // Calls every listener in order. For events that return a value, `result` (when given) receives
     // the last listener's value; it is untouched when there is no listener. True when any was called.
@@ -107,7 +137,7 @@ class Event<R(Args...)> {
         if (!list || list->empty()) return false;
         for (const auto& entry : *list) {
             try {
-                entry.listener(args...);
+                ListenerOf(entry)(args...);
             } catch (const std::exception& e) {
                 detail::ReportListenerFailure(&e);
             } catch (...) {
@@ -122,7 +152,7 @@ class Event<R(Args...)> {
         if (!list || list->empty()) return false;
         for (const auto& entry : *list) {
             try {
-                result = entry.listener(args...);
+                result = ListenerOf(entry)(args...);
             } catch (const std::exception& e) {
                 detail::ReportListenerFailure(&e);
             } catch (...) {
@@ -133,51 +163,9 @@ class Event<R(Args...)> {
     }
 
   private:
-    struct Entry {
-        std::uint64_t id;
-        Listener listener;
-    };
-    using List = std::vector<Entry>;
-
-    class Core final : public detail::EventCore {
-      public:
-        std::shared_ptr<const List> Load() const { return list_.load(std::memory_order_acquire); }
-        void Store(std::shared_ptr<const List> list) {
-            list_.store(std::move(list), std::memory_order_release);
-        }
-
-        void Add(std::uint64_t id, Listener listener) {
-            auto old = Load();
-            while (true) {
-                auto next = std::make_shared<List>(old ? *old : List{});
-                next->push_back({id, listener});
-                std::shared_ptr<const List> replacement = std::move(next);
-                if (list_.compare_exchange_weak(old, replacement, std::memory_order_acq_rel)) return;
-            }
-        }
-        void Remove(std::uint64_t id) override {
-            auto old = Load();
-            while (old) {
-                auto next = std::make_shared<List>();
-                next->reserve(old->size());
-                bool found = false;
-                for (const auto& e : *old) {
-                    if (e.id == id)
-                        found = true;
-                    else
-                        next->push_back(e);
-                }
-                if (!found) return;
-                std::shared_ptr<const List> replacement = std::move(next);
-                if (list_.compare_exchange_weak(old, replacement, std::memory_order_acq_rel)) return;
-            }
-        }
-
-      private:
-        std::atomic<std::shared_ptr<const List>> list_;
-    };
-
-    std::shared_ptr<Core> core_;
+    static const Listener& ListenerOf(const detail::ListenerList::Entry& entry) {
+        return *static_cast<const Listener*>(entry.listener.get());
+    }
 };
 
 }  // namespace fw
