@@ -6,7 +6,7 @@
 # caused it is kept in build/fuzz/crashes/<name>/ with the command that replays it.
 #
 # Usage: bash scripts/fuzz.sh [seconds-per-target] [name...]   (default: 15 s, every target)
-# Longer local runs: FUZZ_JOBS=4 bash scripts/fuzz.sh 600   runs four targets at a time.
+# Targets run side by side, one per core and at most four at a time (FUZZ_JOBS=N sets another number).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-15}"
@@ -31,7 +31,7 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 crashes="build/fuzz/crashes"
-parallel="${FUZZ_JOBS:-1}"
+parallel="${FUZZ_JOBS:-$(( cores < 4 ? cores : 4 ))}"
 
 # Runs one target; its output goes to $scratch/<name>/log, its result to $scratch/<name>/status.
 run_one() {
