@@ -59,10 +59,11 @@ void Unpack(std::string_view input, const std::filesystem::path& folder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    static fuzz::ScratchFolder* folder = [] {
-        apps::RegisterAllClasses();
-        return new fuzz::ScratchFolder("game");
-    }();
+    static const bool registered = (apps::RegisterAllClasses(), true);
+    (void)registered;
+    // Removed again when the run ends normally (libFuzzer exits through exit()).
+    static fuzz::ScratchFolder scratch("game");
+    fuzz::ScratchFolder* folder = &scratch;
     folder->Clear();
     Unpack(fuzz::Text(data, size), folder->path());
 

@@ -18,7 +18,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    static fuzz::ScratchFolder* folder = new fuzz::ScratchFolder("prefs");
+    // Removed again when the run ends normally (libFuzzer exits through exit()).
+    static fuzz::ScratchFolder scratch("prefs");
+    fuzz::ScratchFolder* folder = &scratch;
     folder->Clear();
     const std::filesystem::path file = folder->path() / engine::Prefs::kFileName;
     {
