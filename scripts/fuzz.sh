@@ -6,6 +6,7 @@
 # caused it is kept in build/fuzz/crashes/<name>/ with the command that replays it.
 #
 # Usage: bash scripts/fuzz.sh [seconds-per-target] [name...]   (default: 15 s, every target)
+# With CI=true in the environment the build is unoptimised (see below).
 # Targets run side by side, one per core and at most four at a time (FUZZ_JOBS=N sets another number).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,13 @@ cores="$(nproc 2>/dev/null || echo 2)"
 mem_gib="$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 4)"
 jobs=$(( cores < mem_gib / 2 ? cores : mem_gib / 2 ))
 [ "$jobs" -ge 1 ] || jobs=1
-cmake --preset fuzz
+configure=(cmake --preset fuzz)
+if [ "${CI:-}" = "true" ]; then
+  # On CI the code is built unoptimised: that halves the compile time, which is most of this step's
+  # cost, and a short run still replays every seed and past failure. Long runs want the preset's -O1.
+  configure+=(-DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only")
+fi
+"${configure[@]}"
 cmake --build --preset fuzz -j "$jobs"
 
 names=("$@")
