@@ -112,9 +112,13 @@ void ApplyRecord(GVar& v, const std::vector<std::string>& fields, bool listIsGlo
         case VariableType::PopUp:
             v.SetIntegerValue(SavedText::ParseInt(value, 0));
             break;
-        case VariableType::Float:
-            v.SetFloatValue(FiniteFloat(value));
+        case VariableType::Float: {
+            // The setter ignores changes too small to report; the saved value is still restored exactly.
+            float f = FiniteFloat(value);
+            v.SetFloatValue(f);
+            v.floatVal = f;
             break;
+        }
         case VariableType::String: {
             int lineID = fields.size() > 2 ? SavedText::ParseInt(fields[2], -1) : -1;
             v.SetStringValue(SavedText::UnescapeText(value), lineID);
@@ -126,6 +130,7 @@ void ApplyRecord(GVar& v, const std::vector<std::string>& fields, bool listIsGlo
             if (parts.size() == 3)
                 vector = {FiniteFloat(parts[0]), FiniteFloat(parts[1]), FiniteFloat(parts[2])};
             v.SetVector3Value(vector);
+            v.vector3Val = vector;
             break;
         }
         case VariableType::SceneObject:

@@ -1,6 +1,7 @@
 #include "engine/backends/headless/input_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -77,7 +78,7 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>* 
                 fail("bad frame number '" + w[0] + "'");
                 continue;
             }
-        } else if (!Number(w[0], ev.seconds) || ev.seconds < 0) {
+        } else if (!Number(w[0], ev.seconds) || !std::isfinite(ev.seconds) || ev.seconds < 0) {
             fail("bad time '" + w[0] + "'");
             continue;
         }
@@ -87,8 +88,9 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>* 
             if (argc != n) fail("'" + verb + "' takes " + std::to_string(n) + " argument(s)");
             return argc == n;
         };
+        // Positions, scroll and axis values are finite: "nan" and "inf" read as numbers but are refused.
         auto number = [&](std::size_t i, float& out) {
-            if (!Number(w[i], out)) {
+            if (!Number(w[i], out) || !std::isfinite(out)) {
                 fail("bad number '" + w[i] + "'");
                 return false;
             }
@@ -156,6 +158,16 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>* 
         } else if (verb == "axis") {
             in.type = InputEvent::Type::JoystickAxis;
             ok = need(3) && integer(2, in.index) && integer(3, in.axis) && number(4, in.value);
+            if (ok && in.index < 1) {
+                fail("controller number must be 1 or more");
+                ok = false;
+            } else if (ok && in.axis < 0) {
+                fail("axis number must be 0 or more");
+                ok = false;
+            } else if (ok && (in.value < -1 || in.value > 1)) {
+                fail("axis value must be -1 to 1");
+                ok = false;
+            }
         } else if (verb == "focus" || verb == "pause") {
             ev.kind = verb == "focus" ? ScriptedEvent::Kind::Focus : ScriptedEvent::Kind::Pause;
             ok = need(1);

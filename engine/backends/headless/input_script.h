@@ -11,8 +11,9 @@
 //     text "STRING"            typed text (\" and \\ escape inside the quotes)
 //     wheel DX DY              scroll
 //     touch down|move|up|cancel ID X Y
-//     axis JOY AXIS VALUE      controller JOY (1-based) axis AXIS to VALUE in -1..1
+//     axis JOY AXIS VALUE      controller JOY (1-based) axis AXIS (0-based) to VALUE in -1..1
 //     focus on|off  pause on|off  quit
+// Times and numbers are finite ("nan" and "inf" are bad numbers).
 // An event at time t is delivered to the first frame that starts at or after t. Events keep their
 // order within a frame. Parsing reports every bad line with its number and does not stop early.
 #pragma once

@@ -48,6 +48,47 @@ TEST(InputScriptTest, ReportsEveryBadLineAndKeepsTheGoodOnes) {
     EXPECT_EQ(script.events[4].input.text, "say \"hi\"");
 }
 
+TEST(InputScriptTest, RefusesNumbersTheInputStateCannotHold) {
+    struct Case {
+        const char* line;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {"nan move 1 1", "line 1: bad time 'nan'"},
+        {"inf move 1 1", "line 1: bad time 'inf'"},
+        {"-inf quit", "line 1: bad time '-inf'"},
+        {"0 move nan 1", "line 1: bad number 'nan'"},
+        {"0 move 1 inf", "line 1: bad number 'inf'"},
+        {"0 wheel -inf 0", "line 1: bad number '-inf'"},
+        {"0 touch down 1 nan 5", "line 1: bad number 'nan'"},
+        {"0 axis 1 0 nan", "line 1: bad number 'nan'"},
+        {"0 axis 0 0 0.5", "line 1: controller number must be 1 or more"},
+        {"0 axis -3 0 0.5", "line 1: controller number must be 1 or more"},
+        {"0 axis 1 -1 0.5", "line 1: axis number must be 0 or more"},
+        {"0 axis 1 0 1.0001", "line 1: axis value must be -1 to 1"},
+        {"0 axis 1 0 -2", "line 1: axis value must be -1 to 1"},
+        {"0 axis 1 0 -1", ""},
+        {"0 axis 2 3 1", ""},
+        {"1e300 move -1e30 1e30", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> errors;
+        auto script = InputScript::Parse(c.line, &errors);
+        if (*c.error) {
+            EXPECT_EQ(errors, std::vector<std::string>{c.error});
+            EXPECT_TRUE(script.events.empty());
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_EQ(script.events.size(), 1u);
+        }
+    }
+    // The line number is the bad line's, and the good lines around it are kept.
+    std::vector<std::string> errors;
+    auto script = InputScript::Parse("0 move 1 1\n\n0.5 axis 1 0 nan\n1 quit\n", &errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"line 3: bad number 'nan'"});
+    EXPECT_EQ(script.events.size(), 2u);
+}
+
 TEST_F(HeadlessTest, EventsReachTheFrameTheyAreDueInAndClicksSpanTwoFrames) {
     backend.SetScript(InputScript::Parse("0.0 move 10 20\n0.25 click 0\nf6 down a\nf6 up a\n"));
     std::vector<std::string> seen;

@@ -137,6 +137,25 @@ TEST_F(SaveTextTest, ReadingIsLenient) {
     EXPECT_TRUE(UnloadVariablesData("0:1", false, nullptr, false).empty());
 }
 
+TEST_F(SaveTextTest, ValuesTooCloseForAChangeEventAreStillRestoredExactly) {
+    std::vector<GVar> vars;
+    vars.push_back(MakeVar(VariableType::Float, 0));
+    vars.push_back(MakeVar(VariableType::Vector3, 1));
+    vars.push_back(MakeVar(VariableType::Float, 2));
+    vars.back().floatVal = 1.0f;
+    ApplyVariablesData("0:1e-30|1:0,-2.5e-07,0|2:1.0000001", vars, false);
+    EXPECT_EQ(vars[0].floatVal, 1e-30f);
+    EXPECT_EQ(vars[1].vector3Val, engine::Vector3(0, -2.5e-7f, 0));
+    EXPECT_EQ(vars[2].floatVal, 1.0000001f);
+    // Written out and read back, the text is the same.
+    std::string text = CreateVariablesData(vars, false, VariableLocation::Local);
+    std::vector<GVar> blank = {MakeVar(VariableType::Float, 0), MakeVar(VariableType::Vector3, 1),
+                               MakeVar(VariableType::Float, 2)};
+    EXPECT_EQ(
+        CreateVariablesData(UnloadVariablesData(text, false, &blank, false), false, VariableLocation::Local),
+        text);
+}
+
 TEST_F(SaveTextTest, SceneObjectsAreSavedByConstantIDOrName) {
     fwtest::LogCapture logs;
     engine::Object* door = MakeObject("Door", 40);
