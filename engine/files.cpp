@@ -194,9 +194,7 @@ std::optional<std::chrono::system_clock::time_point> DiskFileSystem::LastWriteTi
     if (!p) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(*p, ec)) return std::nullopt;
-    struct stat info {};
-    if (::stat(p->c_str(), &info) != 0) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(info.st_mtime);
+    return platform::LastWriteTime(*p);
 }
 
 bool DiskFileSystem::Remove(std::string_view path) {

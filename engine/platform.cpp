@@ -131,6 +131,12 @@ RuntimePlatform BuildPlatform() {
 #endif
 }
 
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(info.st_mtime);
+}
+
 std::optional<fs::path> HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return fs::path(home);
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);

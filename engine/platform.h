@@ -4,6 +4,7 @@
 // header; WriteFileAtomic and ReadFileBytes (files.h) are defined there too.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,9 @@ RuntimePlatform BuildPlatform();
 
 // The user's home folder: $HOME when it is absolute, else the account's entry; none when unknown.
 std::optional<std::filesystem::path> HomeFolder();
+
+// When the file at this path was last written (whole seconds); none when it cannot be read.
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::filesystem::path& path);
 
 // Opens a checked http or https address with the desktop's launcher, without a shell. False, with
 // the reason logged, when it cannot (or the platform has no launcher).
