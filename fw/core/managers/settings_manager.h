@@ -52,6 +52,11 @@ FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashin
 enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
 FW_ENUM(ScreenWorld, ScreenSpace, WorldSpace)
 
+// How the player's volume options reach the sounds: each sound's own volume, or the mixer groups'
+// attenuation parameters.
+enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
+FW_ENUM(VolumeControl, AudioSources, AudioMixerGroups)
+
 struct SettingsManager {
     // Logging
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
@@ -92,6 +97,25 @@ struct SettingsManager {
     bool inventoryDragDrop = false;
     bool runConversationsWithKeys = false;
 
+    // Options and profiles
+    // The save file name prefix; the options keys and files are named after it too.
+    std::string savePrefix = "Moorglass";
+    bool useProfiles = false;
+    int defaultLanguage = 0;
+    int defaultVoiceLanguage = 0;
+    bool defaultShowSubtitles = false;
+    float defaultSfxVolume = 0.9f;
+    float defaultMusicVolume = 0.6f;
+    float defaultSpeechVolume = 1.0f;
+    VolumeControl volumeControl = VolumeControl::AudioSources;
+    // The mixer groups of each sound type, and the exposed parameters that hold their attenuation.
+    std::string sfxMixerGroup;
+    std::string musicMixerGroup;
+    std::string speechMixerGroup;
+    std::string sfxAttenuationParameter = "SFXVolume";
+    std::string musicAttenuationParameter = "MusicVolume";
+    std::string speechAttenuationParameter = "SpeechVolume";
+
     // True when the loading screen is in use and the active scene is the authored loading scene (by
     // build index or by name, as loadingSceneIs says).
     bool IsInLoadingScene() const;
@@ -123,6 +147,21 @@ struct SettingsManager {
         v.Field("hotspotDrawing", hotspotDrawing);
         v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
         v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+        v.Field("savePrefix", savePrefix);
+        v.Field("useProfiles", useProfiles);
+        v.Field("defaultLanguage", defaultLanguage);
+        v.Field("defaultVoiceLanguage", defaultVoiceLanguage);
+        v.Field("defaultShowSubtitles", defaultShowSubtitles);
+        v.Field("defaultSfxVolume", defaultSfxVolume);
+        v.Field("defaultMusicVolume", defaultMusicVolume);
+        v.Field("defaultSpeechVolume", defaultSpeechVolume);
+        v.Field("volumeControl", volumeControl);
+        v.Field("sfxMixerGroup", sfxMixerGroup);
+        v.Field("musicMixerGroup", musicMixerGroup);
+        v.Field("speechMixerGroup", speechMixerGroup);
+        v.Field("sfxAttenuationParameter", sfxAttenuationParameter);
+        v.Field("musicAttenuationParameter", musicAttenuationParameter);
+        v.Field("speechAttenuationParameter", speechAttenuationParameter);
     }
 };
 
