@@ -65,7 +65,7 @@ void LogIfAbsent() {
     FWDebug::LogWarning("Could not find Options data!");
 }
 
-void SaveAndRaiseVolume(SoundType type, float value) {
+void StoreAndRaiseVolume(SoundType type, float value, bool save) {
     switch (type) {
         case SoundType::SFX:
             Options::optionsData->sfxVolume = value;
@@ -79,7 +79,7 @@ void SaveAndRaiseVolume(SoundType type, float value) {
         case SoundType::Other:
             break;
     }
-    Options::SavePrefs();
+    if (save) Options::SavePrefs();
     if (EventManager* events = Events()) events->Call_OnChangeVolume(type, value);
 }
 
@@ -146,9 +146,10 @@ void Options::ApplyVolumes() {
         AdvGame::SetMixerVolume(s->musicAttenuationParameter, data.musicVolume);
         AdvGame::SetMixerVolume(s->speechAttenuationParameter, data.speechVolume);
     } else {
-        SetVolume(SoundType::SFX, data.sfxVolume);
-        SetVolume(SoundType::Music, data.musicVolume);
-        SetVolume(SoundType::Speech, data.speechVolume);
+        // The stored values are announced again; they are already saved.
+        StoreAndRaiseVolume(SoundType::SFX, data.sfxVolume, false);
+        StoreAndRaiseVolume(SoundType::Music, data.musicVolume, false);
+        StoreAndRaiseVolume(SoundType::Speech, data.speechVolume, false);
     }
 }
 
@@ -510,7 +511,7 @@ void Options::SetVolume(SoundType type, float value) {
                             ", which is not a number; the volume is left as it was.");
         return;
     }
-    SaveAndRaiseVolume(type, std::clamp(value, 0.0f, 1.0f));
+    StoreAndRaiseVolume(type, std::clamp(value, 0.0f, 1.0f), true);
 }
 
 void Options::SetSFXVolume(float value) {

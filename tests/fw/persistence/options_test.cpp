@@ -384,6 +384,12 @@ TEST_F(OptionsTest, VolumeSettersClampSaveAndAnnounce) {
     EXPECT_TRUE(announced.empty());
     EXPECT_FLOAT_EQ(Stored(0).sfxVolume, 0.4f);
     EXPECT_FLOAT_EQ(Options::GetMusicVolume(), 1.0f);
+
+    // A scene initialising announces the stored volumes again.
+    fw::KickStarter::eventManager()->Call_OnInitialiseScene();
+    ASSERT_EQ(announced.size(), 3u);
+    EXPECT_EQ(announced[0], std::make_pair(fw::SoundType::SFX, 0.4f));
+    EXPECT_EQ(announced[2], std::make_pair(fw::SoundType::Speech, 1.0f));
 }
 
 TEST_F(OptionsTest, LanguageSettersRejectLanguagesTheGameDoesNotHave) {
