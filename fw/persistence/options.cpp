@@ -254,7 +254,8 @@ bool Options::SavePrefsToID(int profileID, const std::optional<OptionsData>& dat
 }
 
 void Options::LoadDefaultPrefs() {
-    optionsData = LoadPrefsFromID(0, false, true);
+    SetActiveProfileID(0);
+    LoadPrefs();
 }
 
 void Options::SaveDefaultPrefs() {

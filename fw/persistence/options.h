@@ -71,7 +71,7 @@ class Options : public engine::Component, public Authored {
     // could be stored.
     static bool SavePrefsToID(int profileID, const std::optional<OptionsData>& data = std::nullopt,
                               bool showLog = false);
-    // Profile 0's record becomes the active one / the active record is saved as profile 0's.
+    // Profile 0 becomes the active profile and is loaded / the active record is saved as profile 0's.
     static void LoadDefaultPrefs();
     static void SaveDefaultPrefs();
     // The settings' default languages, subtitles and volumes (plain defaults without settings).

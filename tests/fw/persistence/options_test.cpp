@@ -485,6 +485,27 @@ TEST_F(OptionsTest, StoredVolumesOutOfRangeAreRepairedOnLoading) {
     EXPECT_EQ(Options::optionsData->ID, 0);
 }
 
+TEST_F(OptionsTest, ReplacingTheStorageReloadsAtOnceAndDefaultPrefsAreProfileZero) {
+    auto other = std::make_shared<engine::MemoryFileSystem>();
+    ASSERT_TRUE(
+        other->WriteFileAtomic("Other_ProfileData_0.savj", "Json{\"language\":1,\"label\":\"Elsewhere\"}"));
+    Options::SetOptionsFileHandler(
+        std::make_shared<fw::OptionsFileHandler_SystemFile>("Other", ".savj", other, ""));
+    EXPECT_EQ(Options::optionsData->label, "Elsewhere");
+    EXPECT_EQ(Options::GetLanguage(), 1);
+
+    ASSERT_EQ(Options::CreateProfile("Second"), 1);
+    Options::SetSubtitles(true);
+    Options::SaveDefaultPrefs();  // the active record becomes profile 0's
+    EXPECT_TRUE(Stored(0).showSubtitles);
+    EXPECT_EQ(Stored(0).ID, 0);
+    Options::SetSubtitles(false);
+    Options::LoadDefaultPrefs();
+    EXPECT_EQ(Options::GetActiveProfileID(), 0);
+    EXPECT_TRUE(Options::AreSubtitlesOn());
+    EXPECT_EQ(Options::optionsData->label, "Second");
+}
+
 TEST_F(OptionsTest, MixerGroupsTakeTheVolumesAsAttenuation) {
     engine::AudioMixer& mixer = world().audio();
     for (const char* name : {"SFX", "Music", "Speech"}) {
