@@ -21,7 +21,6 @@
 #include "fw/core/state_handler.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
-#include "fw/variables/variable_links.h"
 #include "fw/variables/variables_manager_fields.h"
 
 namespace fuzz {
@@ -86,7 +85,6 @@ class FrameworkWorld {
         engine::World& world = engine::World::Instance();
         world.Reset();
         fw::KickStarter::ClearVariables();
-        fw::VariableLinks() = {};
         manager = std::make_shared<fw::VariablesManagerFields>();
         fw::variables_core::SetManager(manager);
 
@@ -105,7 +103,6 @@ class FrameworkWorld {
     ~FrameworkWorld() {
         fw::LoadableAssets::UnregisterAll();
         fw::variables_core::SetManager(nullptr);
-        fw::VariableLinks() = {};
         fw::KickStarter::ClearVariables();
         engine::World::Instance().Reset();
     }

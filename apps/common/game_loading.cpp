@@ -6,6 +6,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
+#include "fw/persistence/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
@@ -20,6 +21,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterFlowStepClasses(registry);
     fw::RegisterInputClasses(registry);
     fw::RegisterSceneClasses(registry);
+    fw::RegisterPersistenceClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

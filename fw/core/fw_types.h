@@ -36,11 +36,11 @@ class LocalVariables;
 
 // Persistence.
 class SaveSystem;
-class SaveFile;
+struct SaveFile;
 class LevelStorage;
 class Options;
 class ConstantID;
-class MainData;
+struct MainData;
 
 // Scenes.
 class SceneChanger;

@@ -64,6 +64,19 @@ bool OptionsFileHandler_Preferences::DoesProfileExist(int profileID) {
     return prefs_.HasKey(GetPrefKeyName(profileID));
 }
 
+bool OptionsFileHandler_Preferences::KeepUnreadableOptions(int profileID, const std::string& dataString) {
+    std::string key = GetPrefKeyName(profileID) + ".corrupt";
+    for (int n = 1; prefs_.HasKey(key); ++n)
+        key = GetPrefKeyName(profileID) + ".corrupt." + SavedText::ToText(n);
+    prefs_.SetString(key, dataString);
+    if (prefs_.GetString(key) != dataString || !prefs_.Save()) {
+        prefs_.DeleteKey(key);
+        return false;
+    }
+    FWDebug::Log("Unreadable options kept under PlayerPrefs key '" + key + "'");
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files
 
@@ -124,6 +137,16 @@ void OptionsFileHandler_SystemFile::SetActiveProfile(int profileID) {
 bool OptionsFileHandler_SystemFile::DoesProfileExist(int profileID) {
     std::string name = GetFilename(profileID);
     return IsSafeFileNamePart(name) && files_->Exists(name);
+}
+
+bool OptionsFileHandler_SystemFile::KeepUnreadableOptions(int profileID, const std::string& dataString) {
+    std::string base = GetFilename(profileID) + ".corrupt";
+    if (!IsSafeFileNamePart(base)) return false;
+    std::string name = base;
+    for (int n = 1; files_->Exists(name); ++n) name = base + "." + SavedText::ToText(n);
+    if (!files_->WriteFileAtomic(name, dataString)) return false;
+    FWDebug::Log("Unreadable options kept in file: " + Full(name));
+    return true;
 }
 
 }  // namespace fw

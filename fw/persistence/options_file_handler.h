@@ -28,6 +28,10 @@ class iOptionsFileHandler {
     virtual int GetActiveProfile() = 0;
     virtual void SetActiveProfile(int profileID) = 0;
     virtual bool DoesProfileExist(int profileID) = 0;
+    // Keeps an options text that could not be read beside the profile's options, under a name no
+    // earlier copy holds, before defaults replace it. False when it could not be kept; handlers that
+    // have nowhere to put it keep nothing.
+    virtual bool KeepUnreadableOptions(int /*profileID*/, const std::string& /*dataString*/) { return false; }
 };
 
 // Under the key "FW_" + prefix + "_" + profile ID, the prefix being SavePrefix with spaces turned
@@ -46,6 +50,8 @@ class OptionsFileHandler_Preferences final : public iOptionsFileHandler {
     int GetActiveProfile() override;
     void SetActiveProfile(int profileID) override;
     bool DoesProfileExist(int profileID) override;
+    // Under the profile's key + ".corrupt" (or ".corrupt.N" when that is taken).
+    bool KeepUnreadableOptions(int profileID, const std::string& dataString) override;
 
   private:
     std::string savePrefix_;
@@ -68,6 +74,8 @@ class OptionsFileHandler_SystemFile final : public iOptionsFileHandler {
     int GetActiveProfile() override;
     void SetActiveProfile(int profileID) override;
     bool DoesProfileExist(int profileID) override;
+    // In the profile's file name + ".corrupt" (or ".corrupt.N" when that is taken).
+    bool KeepUnreadableOptions(int profileID, const std::string& dataString) override;
 
   private:
     std::string Full(const std::string& name) const;

@@ -47,6 +47,21 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("deactivatedLayer", deactivatedLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
     v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
     v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+    v.Field("savePrefix", savePrefix);
+    v.Field("useProfiles", useProfiles);
+    v.Field("defaultLanguage", defaultLanguage);
+    v.Field("defaultVoiceLanguage", defaultVoiceLanguage);
+    v.Field("defaultShowSubtitles", defaultShowSubtitles);
+    v.Field("defaultSfxVolume", defaultSfxVolume);
+    v.Field("defaultMusicVolume", defaultMusicVolume);
+    v.Field("defaultSpeechVolume", defaultSpeechVolume);
+    v.Field("volumeControl", volumeControl);
+    v.Field("sfxMixerGroup", sfxMixerGroup);
+    v.Field("musicMixerGroup", musicMixerGroup);
+    v.Field("speechMixerGroup", speechMixerGroup);
+    v.Field("sfxAttenuationParameter", sfxAttenuationParameter);
+    v.Field("musicAttenuationParameter", musicAttenuationParameter);
+    v.Field("speechAttenuationParameter", speechAttenuationParameter);
 }
 
 }  // namespace fw

@@ -60,6 +60,11 @@ FW_ENUM(ScreenWorld, ScreenSpace, WorldSpace)
 enum class ActionCommentLogging { Never = 0, OnlyIfVisible = 1, Always = 2 };
 FW_ENUM(ActionCommentLogging, Never, OnlyIfVisible, Always)
 
+// How the player's volume options reach the sounds: each sound's own volume, or the mixer groups'
+// attenuation parameters.
+enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
+FW_ENUM(VolumeControl, AudioSources, AudioMixerGroups)
+
 struct SettingsManager {
     // Logging
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
@@ -105,6 +110,25 @@ struct SettingsManager {
     bool scaleCursorSpeedWithScreen = false;
     bool inventoryDragDrop = false;
     bool runConversationsWithKeys = false;
+
+    // Options and profiles
+    // The save file name prefix; the options keys and files are named after it too.
+    std::string savePrefix = "Moorglass";
+    bool useProfiles = false;
+    int defaultLanguage = 0;
+    int defaultVoiceLanguage = 0;
+    bool defaultShowSubtitles = false;
+    float defaultSfxVolume = 0.9f;
+    float defaultMusicVolume = 0.6f;
+    float defaultSpeechVolume = 1.0f;
+    VolumeControl volumeControl = VolumeControl::AudioSources;
+    // The mixer groups of each sound type, and the exposed parameters that hold their attenuation.
+    std::string sfxMixerGroup;
+    std::string musicMixerGroup;
+    std::string speechMixerGroup;
+    std::string sfxAttenuationParameter = "SFXVolume";
+    std::string musicAttenuationParameter = "MusicVolume";
+    std::string speechAttenuationParameter = "SpeechVolume";
 
     // True when the loading screen is in use and the active scene is the authored loading scene (by
     // build index or by name, as loadingSceneIs says).

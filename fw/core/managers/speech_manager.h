@@ -1,13 +1,24 @@
 // The speech manager asset. The engine core only needs it to exist (the start-up test checks that
-// it is assigned); the subsystem that reads it adds its fields here.
+// it is assigned); each subsystem that reads it adds its fields here.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "fw/content/fields.h"
 
 namespace fw {
 
 struct SpeechManager {
-    void VisitFields(FieldVisitor& /*v*/) {}
+    // The game's languages by index; index 0 is the language the game was written in.
+    std::vector<std::string> languages = {"Original"};
+    // When off, the voice language follows the text language.
+    bool separateVoiceAndTextLanguages = false;
+
+    void VisitFields(FieldVisitor& v) {
+        v.Field("languages", languages);
+        v.Field("separateVoiceAndTextLanguages", separateVoiceAndTextLanguages);
+    }
 };
 
 }  // namespace fw

@@ -1,0 +1,17 @@
+#include "fw/persistence/persistence_classes.h"
+
+#include "engine/component.h"
+#include "fw/actions/action.h"
+#include "fw/persistence/options.h"
+#include "fw/persistence/steps/action_manage_profiles.h"
+#include "fw/persistence/steps/action_option_set.h"
+
+namespace fw {
+
+void RegisterPersistenceClasses(ClassRegistry& registry) {
+    registry.Register<engine::Component, Options>("Options");
+    registry.Register<Action, ActionManageProfiles>("ActionManageProfiles");
+    registry.Register<Action, ActionOptionSet>("ActionOptionSet");
+}
+
+}  // namespace fw
