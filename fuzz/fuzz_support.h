@@ -21,6 +21,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 
 namespace fuzz {

@@ -26,6 +26,7 @@
 #include "fw/persistence/steps/action_manage_profiles.h"
 #include "fw/persistence/steps/action_option_set.h"
 #include "fw/variables/runtime_variables.h"
+#include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 #include "log_capture.h"
 #include "world_fixture.h"
