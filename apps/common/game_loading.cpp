@@ -6,7 +6,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
-#include "fw/persistence/persistence_classes.h"
+#include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 

@@ -1,4 +1,4 @@
-#include "fw/persistence/persistence_classes.h"
+#include "fw/persistence/steps/persistence_classes.h"
 
 #include "engine/component.h"
 #include "fw/actions/action.h"
