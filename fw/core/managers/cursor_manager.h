@@ -1,8 +1,11 @@
 // The cursor manager asset. The engine core reads how the cursor is drawn; the cursor subsystem
-// adds the rest of its fields here.
+// (fw/ui/) reads the icons.
 #pragma once
 
+#include <vector>
+
 #include "fw/content/fields.h"
+#include "fw/ui/cursor_icon.h"
 
 namespace fw {
 
@@ -11,8 +14,29 @@ FW_ENUM(CursorRendering, Software, Hardware, EngineUI)
 
 struct CursorManager {
     CursorRendering cursorRendering = CursorRendering::Software;
+    // The main cursor. Without a texture the system's own cursor is shown.
+    CursorIconBase pointerIcon;
+    // Shown while gameplay is blocked (a cutscene); without a texture the main cursor is shown.
+    CursorIconBase waitIcon;
+    // Shown over ground the player can walk to; without a texture the main cursor is shown.
+    CursorIconBase walkIcon;
+    // The icons of the interactions (Look at, Use, ...), selected by ID.
+    std::vector<CursorIcon> cursorIcons;
 
-    void VisitFields(FieldVisitor& v) { v.Field("cursorRendering", cursorRendering); }
+    void VisitFields(FieldVisitor& v) {
+        v.Field("cursorRendering", cursorRendering);
+        v.Field("pointerIcon", pointerIcon);
+        v.Field("waitIcon", waitIcon);
+        v.Field("walkIcon", walkIcon);
+        v.Field("cursorIcons", cursorIcons);
+    }
+
+    // The cursor icon with this ID, or null.
+    const CursorIcon* GetCursorIcon(int id) const {
+        for (const CursorIcon& icon : cursorIcons)
+            if (icon.id == id) return &icon;
+        return nullptr;
+    }
 };
 
 }  // namespace fw

@@ -77,6 +77,8 @@ struct SettingsManager {
     InputMethod inputMethod = InputMethod::MouseAndKeyboard;
     FW_InteractionMethod interactionMethod = FW_InteractionMethod::ContextSensitive;
     bool allowGameplayDuringConversations = false;
+    // Screen queries (FWScreen) keep to the device's safe area, clear of notches and rounded corners.
+    bool relyOnSafeArea = true;
 
     // Hotspots
     HotspotDetection hotspotDetection = HotspotDetection::MouseOver;
@@ -117,6 +119,7 @@ struct SettingsManager {
         v.Field("inputMethod", inputMethod);
         v.Field("interactionMethod", interactionMethod);
         v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+        v.Field("relyOnSafeArea", relyOnSafeArea);
         v.Field("hotspotDetection", hotspotDetection);
         v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
         v.Field("hotspotIconDisplay", hotspotIconDisplay);
