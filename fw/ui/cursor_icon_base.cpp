@@ -142,8 +142,12 @@ engine::Rect CursorIconBase::GetAnimatedRect() {
 
     // Past the end: stay on the last frame, or loop. The frame shown is worked out from its number,
     // so the last frame of a sheet of several rows is found on its own row.
-    int frame = static_cast<int>(std::floor(frameIndex));
-    if (frameIndex >= static_cast<float>(frames)) {
+    if (std::isnan(frameIndex)) frameIndex = 0.0f;  // a speed of 0 times an endless one
+    int frame = 0;
+    if (frameIndex < static_cast<float>(frames)) {
+        // A negative frame speed can take it below 0; it restarts on the next call.
+        frame = std::max(static_cast<int>(std::floor(frameIndex)), 0);
+    } else {
         if (endAnimOnLastFrame) {
             frame = std::max(frames - 1, 0);
         } else if (skipFirstFrameWhenLooping && frames > 1) {
