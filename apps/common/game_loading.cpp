@@ -7,6 +7,7 @@
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
 namespace apps {
@@ -20,6 +21,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterFlowStepClasses(registry);
     fw::RegisterInputClasses(registry);
     fw::RegisterSceneClasses(registry);
+    fw::RegisterUIClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

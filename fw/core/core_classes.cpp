@@ -20,7 +20,6 @@ void RegisterCoreClasses(ClassRegistry& registry) {
     registry.RegisterManager<SettingsManager>(ManagerKind::Settings);
     registry.RegisterManager<InventoryManager>(ManagerKind::Inventory);
     registry.RegisterManager<SpeechManager>(ManagerKind::Speech);
-    registry.RegisterManager<CursorManager>(ManagerKind::Cursor);
     registry.RegisterManager<MenuManager>(ManagerKind::Menu);
 }
 

@@ -260,6 +260,7 @@ void KickStarter::ClearVariables() {
     eventManager_.Reset();
     kickStarter_.Reset();
     actionListPort_.Reset();
+    cursorPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

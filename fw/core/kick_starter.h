@@ -28,6 +28,7 @@
 #include "fw/content/fields.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
+#include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/references.h"
@@ -171,6 +172,7 @@ class KickStarter : public engine::Component, public Authored {
     static ActionListPort& actionListPort() { return PortFromGameEngine(actionListPort_); }
     static ScenesPort& scenesPort() { return PortFromGameEngine(scenesPort_); }
     static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
+    static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     template <class P = ActionVariablesPort>
@@ -317,6 +319,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<ActionListPort> actionListPort_;
     static inline ComponentRef<ScenesPort> scenesPort_;
     static inline ComponentRef<InputPort> inputPort_;
+    static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;

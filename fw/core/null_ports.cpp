@@ -1,5 +1,6 @@
 // The null objects of the core's ports: the answers of a missing component.
 #include "fw/core/action_list_port.h"
+#include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -32,6 +33,12 @@ class NullInputPort final : public InputPort {
     void DrawDragLine() override {}
 };
 
+class NullCursorPort final : public CursorPort {
+  public:
+    void UpdateCursor() override {}
+    void DrawCursor() override {}
+};
+
 class NullVariablesPort final : public VariablesPort {
   public:
     void TransferFromManager() override {}
@@ -57,6 +64,11 @@ ScenesPort& ScenesPort::Null() {
 
 InputPort& InputPort::Null() {
     static NullInputPort port;
+    return port;
+}
+
+CursorPort& CursorPort::Null() {
+    static NullCursorPort port;
     return port;
 }
 

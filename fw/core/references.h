@@ -1,12 +1,11 @@
 // The References asset: which manager asset the game uses for each of the eight managers.
 //
-// The core only checks that each slot is assigned and reads the settings and cursor managers; the
-// other manager classes belong to their subsystems (the actions manager to fw/actions, the
-// variables manager to fw/variables, ...), so they are only declared here.
+// The core only checks that each slot is assigned and reads the settings manager; the other manager
+// classes belong to their subsystems (the actions manager to fw/actions, the variables manager to
+// fw/variables, the cursor manager to fw/ui, ...), so they are only declared here.
 #pragma once
 
 #include "fw/content/asset_ref.h"
-#include "fw/core/managers/cursor_manager.h"
 #include "fw/core/managers/inventory_manager.h"
 #include "fw/core/managers/menu_manager.h"
 #include "fw/core/managers/scene_manager.h"
@@ -16,6 +15,7 @@
 namespace fw {
 
 struct ActionsManager;
+struct CursorManager;
 struct VariablesManager;
 
 struct References {

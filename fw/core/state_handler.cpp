@@ -176,6 +176,7 @@ void StateHandler::Update() {
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
 }
 
 void StateHandler::LateUpdate() {
@@ -191,6 +192,7 @@ void StateHandler::FixedUpdate() {
 void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
+    if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
 }
 
 }  // namespace fw

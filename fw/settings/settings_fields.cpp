@@ -39,6 +39,7 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("inputMethod", inputMethod);
     v.Field("interactionMethod", interactionMethod);
     v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+    v.Field("relyOnSafeArea", relyOnSafeArea);
     v.Field("hotspotDetection", hotspotDetection);
     v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
     v.Field("hotspotIconDisplay", hotspotIconDisplay);

@@ -88,6 +88,8 @@ struct SettingsManager {
     InputMethod inputMethod = InputMethod::MouseAndKeyboard;
     FW_InteractionMethod interactionMethod = FW_InteractionMethod::ContextSensitive;
     bool allowGameplayDuringConversations = false;
+    // Screen queries (FWScreen) keep to the device's safe area, clear of notches and rounded corners.
+    bool relyOnSafeArea = true;
 
     // Hotspots
     HotspotDetection hotspotDetection = HotspotDetection::MouseOver;
