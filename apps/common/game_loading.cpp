@@ -5,6 +5,7 @@
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/input/input_classes.h"
+#include "fw/inventory/inventory_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/variable_classes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterFlowStepClasses(registry);
     fw::RegisterInputClasses(registry);
     fw::RegisterUIClasses(registry);
+    fw::RegisterInventoryClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

@@ -1,13 +1,11 @@
-// The inventory manager asset. The engine core only needs it to exist (the start-up test checks that
-// it is assigned); the subsystem that reads it adds its fields here.
+// The inventory manager asset. Its fields (items, categories, properties and recipes) belong to the
+// inventory subsystem, which describes them in InventoryManagerFields.
 #pragma once
 
-#include "fw/content/fields.h"
+#include "fw/inventory/inventory_manager_fields.h"
 
 namespace fw {
 
-struct InventoryManager {
-    void VisitFields(FieldVisitor& /*v*/) {}
-};
+struct InventoryManager : InventoryManagerFields {};
 
 }  // namespace fw
