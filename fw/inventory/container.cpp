@@ -58,6 +58,8 @@ int Container::Add(int itemID, int amount) {
     auto instance = std::make_shared<InvInstance>(itemID, amount);
     if (!InvInstance::IsValid(instance)) return 0;
     int refused = invCollection.AddWhole(instance);
+    // A new instance comes from no container, so the refusal is reported for this one.
+    if (refused > 0) inventory_core::RaiseContainerFail(this, instance.get());
     if (refused > 0)
         inventory_core::Warning("Container '" + (object() ? object()->name() : std::string()) + "' refused " +
                                     std::to_string(refused) + " unit(s) of '" + instance->invItem->label +
@@ -67,7 +69,10 @@ int Container::Add(int itemID, int amount) {
 }
 
 InvInstancePtr Container::Add(InvInstancePtr instance) {
-    return invCollection.Add(std::move(instance));
+    const bool fromNoContainer = instance && !instance->GetSourceContainer();
+    InvInstancePtr placed = invCollection.Add(instance);
+    if (!placed && fromNoContainer) inventory_core::RaiseContainerFail(this, instance.get());
+    return placed;
 }
 
 InvInstancePtr Container::InsertAt(InvInstancePtr instance, int index, int amountOverride) {

@@ -128,7 +128,7 @@ void InvCollection::Fail(const InvInstancePtr& instance) {
         inventory_core::RaiseContainerFail(instance->GetSourceContainer(), instance.get());
 }
 
-bool InvCollection::CanAccept(const InvInstancePtr& instance, int slot, OccupiedSlotBehaviour behaviour) {
+bool InvCollection::PassesItemRules(const InvInstancePtr& instance) {
     if (!InvInstance::IsValid(instance)) return false;
     if (Contains(instance)) return true;
     if (!instance->invItem->canCarryMultiple && Contains(instance->itemID)) return false;
@@ -142,6 +142,12 @@ bool InvCollection::CanAccept(const InvInstancePtr& instance, int slot, Occupied
             if (runtime && !runtime->CanTransferContainerItemsToInventory(*container, instance)) return false;
         }
     }
+    return true;
+}
+
+bool InvCollection::CanAccept(const InvInstancePtr& instance, int slot, OccupiedSlotBehaviour behaviour) {
+    if (!PassesItemRules(instance)) return false;
+    if (Contains(instance)) return true;
     const int size = static_cast<int>(invInstances.size());
     if (slot >= 0 && slot < size) {
         const InvInstancePtr& occupant = invInstances[slot];
@@ -251,7 +257,15 @@ InvInstancePtr InvCollection::Insert(InvInstancePtr instance, int index, Occupie
 }
 
 InvInstancePtr InvCollection::Add(InvInstancePtr instance) {
-    if (!CanAccept(instance, -1, OccupiedSlotBehaviour::ShiftItems)) {
+    // A stack of the same item with room takes units even when every slot is taken.
+    bool stackHasRoom = false;
+    if (InvInstance::IsValid(instance))
+        for (const InvInstancePtr& slot : invInstances)
+            if (InvInstance::IsValid(slot) && slot != instance && SameStackableItem(*slot, *instance) &&
+                slot->Capacity() > 0)
+                stackHasRoom = true;
+    if (!CanAccept(instance, -1, OccupiedSlotBehaviour::ShiftItems) &&
+        !(stackHasRoom && PassesItemRules(instance))) {
         Fail(instance);
         return nullptr;
     }
@@ -294,6 +308,7 @@ int InvCollection::AddWhole(InvInstancePtr instance, InvInstancePtr* firstPlaced
 void InvCollection::Transfer(int itemID, InvCollection& from) {
     if (!from.Contains(itemID)) return;
     for (const InvInstancePtr& instance : from.GetAllInstances(itemID)) Add(instance);
+    from.Clean();
 }
 
 void InvCollection::Transfer(int itemID, InvCollection& from, int amount) {
@@ -305,12 +320,14 @@ void InvCollection::Transfer(int itemID, InvCollection& from, int amount) {
         if (held >= amount) break;
         amount -= held;
     }
+    from.Clean();
 }
 
 void InvCollection::TransferAll(InvCollection& from) {
     std::vector<InvInstancePtr> snapshot = from.invInstances;
     for (const InvInstancePtr& instance : snapshot)
         if (InvInstance::IsValid(instance)) Add(instance);
+    from.Clean();
 }
 
 void InvCollection::Delete(const InvInstancePtr& instance) {

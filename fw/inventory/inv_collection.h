@@ -111,6 +111,8 @@ class InvCollection {
     void Clean();
 
   private:
+    // Rules 1-5 of CanAccept: the instance itself, single items, categories, container permission.
+    bool PassesItemRules(const InvInstancePtr& instance);
     void RefreshMenus();
     void Fail(const InvInstancePtr& instance);
     bool IsCraftingGrid() const;
