@@ -11,7 +11,9 @@
 #include "fw/inventory/steps/action_container_check.h"
 #include "fw/inventory/steps/action_inv_property.h"
 #include "fw/inventory/steps/action_inventory_check.h"
+#include "fw/inventory/steps/action_inventory_check_selected.h"
 #include "fw/inventory/steps/action_inventory_interaction.h"
+#include "fw/inventory/steps/action_inventory_select.h"
 #include "fw/inventory/steps/action_inventory_set.h"
 #include "fw/variables/runtime_variables.h"
 #include "inventory_fixture.h"
@@ -115,6 +117,61 @@ TEST_F(StepsTest, ChecksCountThePlayersUnits) {
     count.intCondition = fw::IntCondition::LessThan;
     RunAlone(count);
     EXPECT_FALSE(lastCheck);
+}
+
+TEST_F(StepsTest, SelectByCarryCondition) {
+    UseFixtureItems();
+    runtime->Add(0, 3);
+    fw::ActionInventoryCheckSelected nothing;
+    nothing.selectedCheckMethod = fw::SelectedCheckMethod::NoneSelected;
+    RunAlone(nothing);
+    EXPECT_TRUE(lastCheck);
+
+    fw::ActionInventorySelect select;
+    select.invID = 0;
+    select.setAmount = true;
+    select.amount = 5;  // no stack holds five: nothing is selected
+    RunAlone(select);
+    EXPECT_EQ(runtime->SelectedInstance(), nullptr);
+    select.amount = 2;
+    RunAlone(select);
+    ASSERT_NE(runtime->SelectedInstance(), nullptr);
+    EXPECT_EQ(runtime->SelectedInstance()->TransferCount(), 2);
+
+    select.invID = 1;
+    select.setAmount = false;
+    {
+        fwtest::LogCapture logs;
+        RunAlone(select);  // not carried: the selection is cleared
+        EXPECT_EQ(runtime->SelectedInstance(), nullptr);
+    }
+    select.carryCondition = fw::CarryCondition::AddIfNotCarrying;
+    RunAlone(select);
+    EXPECT_TRUE(runtime->IsCarryingItem(1));
+    ASSERT_NE(runtime->SelectedInstance(), nullptr);
+    EXPECT_EQ(runtime->SelectedInstance()->itemID, 1);
+    select.invID = 2;
+    select.carryCondition = fw::CarryCondition::IgnoreCurrentInventory;
+    RunAlone(select);
+    ASSERT_NE(runtime->SelectedInstance(), nullptr);
+    EXPECT_EQ(runtime->SelectedInstance()->itemID, 2);
+    EXPECT_FALSE(runtime->IsCarryingItem(2));
+
+    fw::ActionInventoryCheckSelected category;
+    category.selectedCheckMethod = fw::SelectedCheckMethod::InSpecificCategory;
+    category.binID = 5;
+    RunAlone(category);
+    EXPECT_TRUE(lastCheck);
+
+    select.selectType = fw::SelectInventoryType::DeselectActive;
+    RunAlone(select);
+    fw::ActionInventoryCheckSelected last;
+    last.invID = 2;
+    RunAlone(last);
+    EXPECT_FALSE(lastCheck);
+    last.includeLast = true;
+    RunAlone(last);
+    EXPECT_TRUE(lastCheck);
 }
 
 TEST_F(StepsTest, PropertiesAndInteractions) {
