@@ -119,10 +119,6 @@ void InvCollection::Clean() {
     if (!CanReorder()) std::erase(invInstances, nullptr);
 }
 
-void InvCollection::RefreshMenus() {
-    // The inventory boxes of the menus read the collections when they are drawn.
-}
-
 void InvCollection::Fail(const InvInstancePtr& instance) {
     if (InvInstance::IsValid(instance))
         inventory_core::RaiseContainerFail(instance->GetSourceContainer(), instance.get());
@@ -251,7 +247,6 @@ InvInstancePtr InvCollection::Insert(InvInstancePtr instance, int index, Occupie
 
     if (origin && origin != this) origin->Clean();
     Clean();
-    RefreshMenus();
     inventory_core::RaiseChangeInventory(this, placed.get(), InventoryEventType::Add, mergedAmount);
     return placed;
 }
@@ -288,7 +283,6 @@ InvInstancePtr InvCollection::Add(InvInstancePtr instance) {
     if (!InvInstance::IsValid(chosen)) return Insert(instance, -1, OccupiedSlotBehaviour::ShiftItems);
     if (source && source != this) source->Clean();
     Clean();
-    RefreshMenus();
     return chosen;
 }
 
@@ -339,7 +333,6 @@ void InvCollection::Delete(const InvInstancePtr& instance, int amount) {
     if (!Contains(instance)) return;
     instance->Clear(amount);
     Clean();
-    RefreshMenus();
 }
 
 void InvCollection::Delete(int itemID, int amount) {
@@ -357,7 +350,6 @@ void InvCollection::Delete(int itemID, int amount) {
         amount -= lost;
     }
     Clean();
-    RefreshMenus();
 }
 
 void InvCollection::DeleteAtIndex(int index, int amount) {
@@ -366,7 +358,6 @@ void InvCollection::DeleteAtIndex(int index, int amount) {
     if (!InvInstance::IsValid(instance)) return;
     instance->Clear(amount);
     Clean();
-    RefreshMenus();
 }
 
 void InvCollection::DeleteAllOfType(int itemID) {
@@ -374,13 +365,11 @@ void InvCollection::DeleteAllOfType(int itemID) {
     if (!manager || !manager->GetItem(itemID)) return;
     for (const InvInstancePtr& instance : GetAllInstances(itemID)) instance->Clear();
     Clean();
-    RefreshMenus();
 }
 
 void InvCollection::DeleteAll() {
     invInstances.clear();
     Clean();
-    RefreshMenus();
 }
 
 void InvCollection::DeleteAllInCategory(int categoryID) {
@@ -396,7 +385,6 @@ void InvCollection::DeleteRecipeIngredients(const Recipe& recipe) {
             if (instance) instance->SetCount(instance->count - ingredient.Amount());
         }
         Clean();
-        RefreshMenus();
         return;
     }
     for (const Ingredient& ingredient : recipe.ingredients) Delete(ingredient.ItemID(), ingredient.Amount());

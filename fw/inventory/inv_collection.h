@@ -113,7 +113,6 @@ class InvCollection {
   private:
     // Rules 1-5 of CanAccept: the instance itself, single items, categories, container permission.
     bool PassesItemRules(const InvInstancePtr& instance);
-    void RefreshMenus();
     void Fail(const InvInstancePtr& instance);
     bool IsCraftingGrid() const;
 };
