@@ -2,7 +2,11 @@
 // fields.
 #include <gtest/gtest.h>
 
+#include "engine/image.h"
+#include "engine/texture.h"
+#include "fw/core/managers/cursor_manager.h"
 #include "fw/inventory/recipe.h"
+#include "fw/ui/player_cursor.h"
 #include "inventory_fixture.h"
 
 namespace {
@@ -49,6 +53,28 @@ TEST_F(RuntimeTest, SelectionRaisesPlainEventsBeforeTheirTwins) {
     runtime->LoadMainData(fw::InventoryMainData{1, false});
     EXPECT_EQ(runtime->SelectedInstance(), key);
     EXPECT_EQ(key->selectItemMode, SelectItemMode::Use);
+}
+
+TEST_F(RuntimeTest, TheSelectedItemBecomesTheCursor) {
+    auto cursorManager = std::make_shared<fw::CursorManager>();
+    fw::KickStarter::SetCursorManager(cursorManager);
+    fw::PlayerCursor* cursor = gameEngine->AddComponent<fw::PlayerCursor>();
+    auto texture = engine::Texture::Create(engine::Image(4, 4), engine::FilterMode::Point);
+    texture->SetName("pictures/key.png");
+    manager->items[1].tex.Set("pictures/key.png", texture);  // no cursor picture: the item's own
+    InvInstancePtr key = runtime->Add(1, 1);
+
+    runtime->SelectItem(key);
+    cursor->UpdateCursor();
+    EXPECT_EQ(cursor->GetShownCursor(), fw::ShownCursor::Item);
+    runtime->SetNull();
+    cursor->UpdateCursor();
+    EXPECT_NE(cursor->GetShownCursor(), fw::ShownCursor::Item);
+
+    cursorManager->inventoryHandling = fw::InventoryHandling::ChangeHotspotLabel;
+    runtime->SelectItem(key);
+    cursor->UpdateCursor();
+    EXPECT_NE(cursor->GetShownCursor(), fw::ShownCursor::Item);
 }
 
 TEST_F(RuntimeTest, StackModeTakesOneMorePerClick) {
