@@ -6,6 +6,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
+#include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
@@ -22,6 +23,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInputClasses(registry);
     fw::RegisterSceneClasses(registry);
     fw::RegisterUIClasses(registry);
+    fw::RegisterInventoryClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

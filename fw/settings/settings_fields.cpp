@@ -23,6 +23,8 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
     v.Field("inventoryDragDrop", inventoryDragDrop);
     v.Field("runConversationsWithKeys", runConversationsWithKeys);
+    v.Field("inventoryInteractions", inventoryInteractions);
+    v.Field("canReorderItems", canReorderItems);
     v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
     v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
     v.Field("cacheCameraMain", cacheCameraMain);

@@ -12,8 +12,19 @@ namespace fw {
 enum class CursorRendering { Software = 0, Hardware = 1, EngineUI = 2 };
 FW_ENUM(CursorRendering, Software, Hardware, EngineUI)
 
+// What selecting an inventory item changes: the cursor (which shows the item), the hotspot label, both
+// or neither.
+enum class InventoryHandling {
+    ChangeCursor = 0,
+    ChangeHotspotLabel = 1,
+    ChangeCursorAndHotspotLabel = 2,
+    DoNothing = 3
+};
+FW_ENUM(InventoryHandling, ChangeCursor, ChangeHotspotLabel, ChangeCursorAndHotspotLabel, DoNothing)
+
 struct CursorManager {
     CursorRendering cursorRendering = CursorRendering::Software;
+    InventoryHandling inventoryHandling = InventoryHandling::ChangeCursor;
     // The main cursor. Without a texture the system's own cursor is shown.
     CursorIconBase pointerIcon;
     // Shown while gameplay is blocked (a cutscene); without a texture the main cursor is shown.
@@ -25,6 +36,7 @@ struct CursorManager {
 
     void VisitFields(FieldVisitor& v) {
         v.Field("cursorRendering", cursorRendering);
+        v.Field("inventoryHandling", inventoryHandling);
         v.Field("pointerIcon", pointerIcon);
         v.Field("waitIcon", waitIcon);
         v.Field("walkIcon", walkIcon);

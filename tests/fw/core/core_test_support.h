@@ -23,6 +23,7 @@
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/core/variables_port.h"
+#include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
 #include "log_capture.h"

@@ -25,6 +25,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
+#include "fw/inventory/inventory_manager.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/variables_manager.h"
