@@ -265,6 +265,7 @@ void KickStarter::ClearVariables() {
     inputPort_.Reset();
     localVariablesPort_.Reset();
     variablesPort_.Reset();
+    inventoryPort_.Reset();
     actionVariablesPort_.Reset();
 }
 
@@ -351,6 +352,9 @@ void KickStarter::TurnOffFW() {
 }
 
 void KickStarter::RestartGameCommon(bool rebuildMenus) {
+    InventoryPort& inventory = inventoryPort();
+    inventory.SetNull();
+    inventory.RemoveRecipes();
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
 
     StateHandler* handler = stateHandler();

@@ -31,6 +31,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
+#include "fw/core/inventory_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -175,6 +176,7 @@ class KickStarter : public engine::Component, public Authored {
     static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
+    static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -322,6 +324,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
+    static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

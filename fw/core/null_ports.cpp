@@ -2,6 +2,7 @@
 #include "fw/core/action_list_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
+#include "fw/core/inventory_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -39,6 +40,20 @@ class NullCursorPort final : public CursorPort {
     void DrawCursor() override {}
 };
 
+class NullInventoryPort final : public InventoryPort {
+  public:
+    void OnInitPersistentEngine() override {}
+    void SetNull() override {}
+    void RemoveRecipes() override {}
+    void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}
+    void RaiseContainerFail(Container*, InvInstance*) override {}
+    bool FetchItem(int, int& fetchedID) const override {
+        fetchedID = 0;
+        return false;
+    }
+    bool ItemLabel(int, int, std::string&) const override { return false; }
+};
+
 class NullVariablesPort final : public VariablesPort {
   public:
     void TransferFromManager() override {}
@@ -69,6 +84,11 @@ InputPort& InputPort::Null() {
 
 CursorPort& CursorPort::Null() {
     static NullCursorPort port;
+    return port;
+}
+
+InventoryPort& InventoryPort::Null() {
+    static NullInventoryPort port;
     return port;
 }
 

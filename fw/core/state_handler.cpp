@@ -61,6 +61,7 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     world().time().SetTimeScale(1.0f);
     world().DontDestroyOnLoad(object());
 
+    KickStarter::inventoryPort().OnInitPersistentEngine();
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
     variables.OnInitPersistentEngine();

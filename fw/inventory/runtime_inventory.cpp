@@ -242,6 +242,28 @@ int RuntimeInventory::GetItemIDWithLabel(const std::string& label) const {
     return item ? item->id : -1;
 }
 
+void RuntimeInventory::RaiseChangeInventory(InvCollection* collection, InvInstance* instance,
+                                            InventoryEventType type, int amountOverride) {
+    inventory_core::RaiseChangeInventory(collection, instance, type, amountOverride);
+}
+
+void RuntimeInventory::RaiseContainerFail(Container* container, InvInstance* instance) {
+    inventory_core::RaiseContainerFail(container, instance);
+}
+
+bool RuntimeInventory::FetchItem(int itemID, int& fetchedID) const {
+    const InvItem* item = GetItem(itemID);
+    fetchedID = item ? item->id : 0;
+    return item != nullptr;
+}
+
+bool RuntimeInventory::ItemLabel(int itemID, int languageNumber, std::string& label) const {
+    const InvItem* item = GetItem(itemID);
+    if (!item) return false;
+    label = item->GetLabel(languageNumber);
+    return true;
+}
+
 // ---- Other players ----
 
 InvCollection RuntimeInventory::GetItemsFromPlayer(int playerID) {

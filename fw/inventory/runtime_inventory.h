@@ -17,6 +17,7 @@
 
 #include "engine/component.h"
 #include "fw/content/fields.h"
+#include "fw/core/inventory_port.h"
 #include "fw/inventory/inv_collection.h"
 #include "fw/inventory/inv_instance.h"
 #include "fw/inventory/inventory_enums.h"
@@ -32,7 +33,7 @@ struct InventoryMainData {
     bool isGivingItem = false;
 };
 
-class RuntimeInventory : public engine::Component, public Authored {
+class RuntimeInventory : public engine::Component, public Authored, public InventoryPort {
   public:
     InvCollection playerInvCollection;
     InvCollection craftingInvCollection;
@@ -45,7 +46,7 @@ class RuntimeInventory : public engine::Component, public Authored {
     // ---- Start-up ----
     // Clears the selection and hover item, empties the crafting grid and builds the player's
     // inventory from the manager's start items (logging an error without a manager).
-    void OnInitPersistentEngine();
+    void OnInitPersistentEngine() override;
     // A new scene (not the loading scene, and only with scene settings): the selection and the last
     // selected item are cleared.
     void OnStartScene();
@@ -112,7 +113,7 @@ class RuntimeInventory : public engine::Component, public Authored {
     void SelectItemByID(int itemID, SelectItemMode mode = SelectItemMode::Use, bool ignoreInventory = false);
     void ReselectLastItem();
     // Clears the selection, raising OnInventoryDeselect for a valid instance.
-    void SetNull();
+    void SetNull() override;
     const InvInstancePtr& SelectedInstance() const { return selectedInstance_; }
     const InvInstancePtr& LastSelectedInstance() const { return lastSelectedInstance_; }
     InvInstancePtr HoverInstance() const { return hoverInstance_; }
@@ -134,7 +135,7 @@ class RuntimeInventory : public engine::Component, public Authored {
     // it with selectAfter. When the result would be refused nothing is consumed (false).
     bool PerformCrafting(const Recipe& recipe, bool selectAfter);
     // Every item on the grid goes back to the player's inventory.
-    void RemoveRecipes();
+    void RemoveRecipes() override;
 
     // ---- Saved data ----
     void SaveMainData(InventoryMainData& data) const;
@@ -149,6 +150,13 @@ class RuntimeInventory : public engine::Component, public Authored {
     Container* GetCollectionContainer(const InvCollection* collection) const;
     // The ID of the first item with that label, or -1.
     int GetItemIDWithLabel(const std::string& label) const;
+
+    // ---- The inventory port: the event hub's raising and the runner's item look-ups ----
+    void RaiseChangeInventory(InvCollection* collection, InvInstance* instance, InventoryEventType type,
+                              int amountOverride) override;
+    void RaiseContainerFail(Container* container, InvInstance* instance) override;
+    bool FetchItem(int itemID, int& fetchedID) const override;
+    bool ItemLabel(int itemID, int languageNumber, std::string& label) const override;
 
   private:
     void ShowItemCursor();

@@ -18,6 +18,7 @@
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/inventory/runtime_inventory.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -65,7 +66,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 3u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 4u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
 
@@ -81,6 +82,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     fw::RuntimeVariables* runtime = fw::KickStarter::runtimeVariables();
     EXPECT_EQ(&fw::KickStarter::variablesPort(), static_cast<fw::VariablesPort*>(runtime));
     EXPECT_EQ(&fw::KickStarter::actionVariablesPort(), static_cast<fw::ActionVariablesPort*>(runtime));
+    ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::inventoryPort(),
+              static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
