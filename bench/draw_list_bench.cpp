@@ -76,4 +76,22 @@ void BM_MeasureWrappedText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureWrappedText);
 
+void BM_LayoutMixedDirectionText(benchmark::State& state) {
+    auto font = Font::Default();
+    if (!font) {
+        state.SkipWithError("default font missing");
+        return;
+    }
+    // Arabic with Latin and digits, wrapped: bidirectional levels, joining and reordering on every line.
+    const std::string text(
+        "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 Moorglass 1899 "
+        "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB1\xD9\x83\xD8\xA8 \xD9\x81\xD9\x8A "
+        "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB3\xD8\xA7\xD8\xA1 "
+        "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 ferry");
+    font->LayoutText(text, 16, {0, 0, 200, 200}, TextAnchor::UpperRight, true);  // warm the atlas
+    for (auto _ : state)
+        benchmark::DoNotOptimize(font->LayoutText(text, 16, {0, 0, 200, 200}, TextAnchor::UpperRight, true));
+}
+BENCHMARK(BM_LayoutMixedDirectionText);
+
 }  // namespace

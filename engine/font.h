@@ -1,4 +1,4 @@
-// TrueType fonts: metrics, measuring, line breaking and laying out UTF-8 text as glyph quads.
+// Fonts: metrics, shaping, measuring, line breaking and laying out UTF-8 text as glyph quads.
 //
 // Units: pixel sizes are em sizes in GUI pixels (a 20 px font has a 20 px em square), rounded to whole
 // pixels and limited to 1..kMaxFontPixelSize; a size below 0.5 or not a number gives empty results.
@@ -9,19 +9,29 @@
 // character the font lacks is drawn with the font's U+FFFD glyph (or its missing-glyph box). '\n'
 // starts a new line, '\r' and other control characters take no space, '\t' counts as a space.
 //
+// Lines are shaped, not drawn character by character: each paragraph gets its bidirectional levels
+// (the paragraph's direction comes from its first strong character, left-to-right when it has none),
+// each line is cut into runs of one level and one script, the runs are put in visual order, and each
+// run is shaped in its own direction, so ligatures, kerning, combining marks and the joining forms of
+// Arabic come out as the font intends. A line's width is the sum of its shaped advances; quads are
+// listed left to right as they appear on the line.
+//
 // Wrapping breaks lines at spaces so that each fits the width; the spaces at a break are dropped. A word
-// wider than the line is broken between characters (at least one character per line). Without
-// wrapping, lines keep their spaces. A block of N lines is N * lineHeight tall; the first baseline is
-// `ascent` below its top.
+// wider than the line is broken between clusters (a base with its marks, or a ligature, stays whole; at
+// least one cluster per line). Without wrapping, lines keep their spaces. A block of N lines is
+// N * lineHeight tall; the first baseline is `ascent` below its top.
 //
-// Glyph bitmaps live in one atlas Texture per pixel size (white, coverage in alpha), filled as new
-// characters are laid out. When an atlas is full it is copied into a larger texture (a new Texture with
-// a new id); at the largest size it starts over empty. Textures handed out earlier are never altered in
-// a way that breaks quads laid out against them, so a draw list built over a frame stays correct.
+// Glyph bitmaps live in one atlas Texture per pixel size (white, coverage in alpha), keyed by glyph index
+// (what shaping yields) and filled as new glyphs are laid out. When an atlas is full it is copied into a
+// larger texture (a new Texture with a new id); at the largest size it starts over empty. Textures handed
+// out earlier are never altered in a way that breaks quads laid out against them, so a draw list built
+// over a frame stays correct.
 //
-// Fonts are used on the main thread only. stb_truetype does not guard against malformed font files,
-// so fonts must be trusted content (the game's own files); obviously broken data is rejected with a
-// logged error and a null result.
+// Font files need not be trusted (they may come from a downloaded game folder): loading checks the table
+// directory and the tables that locate glyphs and metrics, and refuses a damaged file with one logged
+// error naming it and saying what is wrong, and a null result; nothing of a refused font is kept. Glyph
+// outlines are read on first use; one that turns out damaged or absurdly large is drawn empty, with a
+// warning (once per font). Fonts are used on the main thread only.
 #pragma once
 
 #include <cstddef>
@@ -69,9 +79,11 @@ struct TextLine {
 };
 
 struct GlyphQuad {
-    Rect rect;  // GUI pixels, y down
-    Rect uv;    // 0..1 in the atlas, v from the top
-    char32_t codepoint = 0;
+    Rect rect;                // GUI pixels, y down
+    Rect uv;                  // 0..1 in the atlas, v from the top
+    char32_t codepoint = 0;   // the first character of the glyph's cluster
+    std::uint32_t glyph = 0;  // glyph index in the font
+    std::size_t cluster = 0;  // index of that first character in the decoded text
 };
 
 struct TextLayout {
@@ -83,7 +95,8 @@ struct TextLayout {
 
 class Font {
   public:
-    // Null (and a logged error) when the file is missing or is not a usable TrueType font.
+    // TrueType or OpenType data (a collection gives its first font). Null, and one logged error naming the
+    // file and what is wrong, when the file is missing or is not a usable font.
     static std::shared_ptr<Font> LoadFromFile(const std::string& path);
     static std::shared_ptr<Font> LoadFromBytes(std::vector<std::uint8_t> ttf, std::string name = "memory");
     // DejaVu Sans from kDefaultFontPath, loaded once and shared. If it is missing, logs an error (once)
@@ -98,7 +111,9 @@ class Font {
     FontMetrics Metrics(float pixelSize) const;
     // True if the font has its own glyph for `c` (not the replacement).
     bool HasGlyph(char32_t c) const;
-    // Horizontal advance of one character, without kerning.
+    // The font's own glyph index for `c`, before shaping; 0 (the missing glyph) when it has none.
+    std::uint32_t GlyphIndex(char32_t c) const;
+    // Horizontal advance of one character on its own (unshaped, so without kerning).
     float Advance(char32_t c, float pixelSize) const;
 
     // Breaks decoded text into lines; wrapWidth <= 0 means only '\n' breaks. Empty text gives no line.

@@ -1,6 +1,6 @@
 #include "engine/image.h"
 
-#include <stb_image.h>
+#include <spng.h>
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 #include <turbojpeg.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -163,40 +164,134 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 
 namespace {
 
-// stb_image accepts many formats, so the caller checks the signature first.
-Image DecodeWithStb(std::span<const std::uint8_t> bytes, const char* what) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        LogError(std::string("image: ") + what + " data too large");
+// Text, colour profiles and other metadata chunks are parsed and then thrown away; together they may hold
+// a quarter of a byte per pixel of the largest picture (16 MiB), far more than real files carry. Image
+// data is not held in chunks: the decoder streams it from the buffer into the picture.
+constexpr std::size_t kMaxPngMetadataBytes = static_cast<std::size_t>(kMaxImagePixels) / 4;
+
+std::string SpngReason(int err) {
+    switch (err) {
+        case SPNG_IO_EOF:
+        case SPNG_EOF:
+            return "the data ends before the picture is complete";
+        case SPNG_EIDAT_TOO_SHORT:
+            return "the image data is shorter than the picture needs";
+        case SPNG_ECHUNK_LIMITS:
+            return "its metadata (text, colour profile) is larger than the " +
+                   std::to_string(kMaxPngMetadataBytes >> 20) + " MiB a picture may carry";
+        case SPNG_EUSER_WIDTH:
+        case SPNG_EUSER_HEIGHT:
+            return "the picture is larger than " + std::to_string(kMaxImageDimension) + " pixels on a side";
+        default:
+            return std::string("corrupt PNG data (") + spng_strerror(err) + ")";
+    }
+}
+
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+
+// libspng reads straight from the buffer, checks each chunk's declared length against the data and the
+// limits before acting on it, and decodes into memory sized from the checked header.
+Image DecodePngData(std::span<const std::uint8_t> bytes, std::string& why) {
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
+    if (!ctx) {
+        why = "cannot start the PNG decoder";
         return {};
     }
-    const int len = static_cast<int>(bytes.size());
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
-        LogError(std::string("image: corrupt ") + what + " data (" + stbi_failure_reason() + ")");
+    // A chunk cannot be longer than the data holding it, whatever its header says.
+    const std::size_t chunkLimit = std::min(bytes.size(), kMaxPngMetadataBytes);
+    int err = spng_set_image_limits(ctx.get(), kMaxImageDimension, kMaxImageDimension);
+    if (!err) err = spng_set_chunk_limits(ctx.get(), chunkLimit, kMaxPngMetadataBytes);
+    if (!err) err = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    spng_ihdr ihdr{};
+    if (!err) err = spng_get_ihdr(ctx.get(), &ihdr);
+    if (err) {
+        why = "PNG header: " + SpngReason(err);
         return {};
     }
-    if (!ValidSize(w, h)) {
-        LogError(std::string("image: ") + what + " size " + SizeText(w, h) + " is out of range");
+    if (ihdr.width > static_cast<std::uint32_t>(kMaxImageDimension) ||
+        ihdr.height > static_cast<std::uint32_t>(kMaxImageDimension) ||
+        !ValidSize(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height))) {
+        why =
+            "PNG size " + std::to_string(ihdr.width) + "x" + std::to_string(ihdr.height) + " is out of range";
         return {};
     }
-    unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
-    if (!px) {
-        LogError(std::string("image: corrupt ") + what + " data (" + stbi_failure_reason() + ")");
+    const int w = static_cast<int>(ihdr.width), h = static_cast<int>(ihdr.height);
+    std::size_t size = 0;
+    err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
+    if (err || size != static_cast<std::size_t>(w) * h * 4) {
+        why = "PNG header: " + SpngReason(err ? err : SPNG_EINTERNAL);
         return {};
     }
-    std::vector<std::uint8_t> rgba(px, px + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(px);
+    std::vector<std::uint8_t> rgba(size);
+    err = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (err) {
+        why = "PNG image data: " + SpngReason(err);
+        return {};
+    }
     return Image::FromPixels(w, h, std::move(rgba));
+}
+
+Image DecodeJpegData(std::span<const std::uint8_t> bytes, std::string& why) {
+    if (bytes.size() > std::numeric_limits<unsigned long>::max()) {
+        why = "JPEG data too large";
+        return {};
+    }
+    tjhandle tj = tjInitDecompress();
+    if (!tj) {
+        why = "cannot start the JPEG decoder";
+        return {};
+    }
+    Image result;
+    int w = 0, h = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h, &subsamp,
+                            &colorspace) != 0) {
+        why = std::string("corrupt JPEG header (") + tjGetErrorStr2(tj) + ")";
+    } else if (!ValidSize(w, h)) {
+        why = "JPEG size " + SizeText(w, h) + " is out of range";
+    } else {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+        // Warnings (e.g. a truncated scan) still count as failures: a half-grey image is not data.
+        if (tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), rgba.data(), w, w * 4,
+                          h, TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
+            why = std::string("corrupt JPEG data (") + tjGetErrorStr2(tj) + ")";
+        } else {
+            result = Image::FromPixels(w, h, std::move(rgba));
+        }
+    }
+    tjDestroy(tj);
+    return result;
+}
+
+enum class Format { Png, Jpeg, Any };
+
+Image Decode(std::span<const std::uint8_t> bytes, Format format, std::string_view name, std::string* whyNot) {
+    std::string why;
+    Image img;
+    const bool png = LooksLikePng(bytes), jpeg = LooksLikeJpeg(bytes);
+    if (format == Format::Png && !png) {
+        why = "data is not a PNG (bad signature)";
+    } else if (format == Format::Jpeg && !jpeg) {
+        why = "data is not a JPEG (bad signature)";
+    } else if (png) {
+        img = DecodePngData(bytes, why);
+    } else if (jpeg) {
+        img = DecodeJpegData(bytes, why);
+    } else {
+        why = "data is neither PNG nor JPEG";
+    }
+    if (!img.empty()) return img;
+    if (why.empty()) why = "the picture could not be decoded";
+    LogError(name.empty() ? "image: " + why : "image: '" + std::string(name) + "': " + why);
+    if (whyNot) *whyNot = std::move(why);
+    return {};
 }
 
 }  // namespace
 
 Image DecodePng(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikePng(bytes)) {
-        LogError("image: data is not a PNG (bad signature)");
-        return {};
-    }
-    return DecodeWithStb(bytes, "PNG");
+    return Decode(bytes, Format::Png, {}, nullptr);
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
@@ -225,42 +320,15 @@ std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
 }
 
 Image DecodeJpeg(std::span<const std::uint8_t> bytes) {
-    if (!LooksLikeJpeg(bytes)) {
-        LogError("image: data is not a JPEG (bad signature)");
-        return {};
-    }
-    if (bytes.size() > std::numeric_limits<unsigned long>::max()) return {};
-    tjhandle tj = tjInitDecompress();
-    if (!tj) {
-        LogError("image: cannot start the JPEG decoder");
-        return {};
-    }
-    Image result;
-    int w = 0, h = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h, &subsamp,
-                            &colorspace) != 0) {
-        LogError(std::string("image: corrupt JPEG header (") + tjGetErrorStr2(tj) + ")");
-    } else if (!ValidSize(w, h)) {
-        LogError("image: JPEG size " + SizeText(w, h) + " is out of range");
-    } else {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-        // Warnings (e.g. a truncated scan) still count as failures: a half-grey image is not data.
-        if (tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), rgba.data(), w, w * 4,
-                          h, TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
-            LogError(std::string("image: corrupt JPEG data (") + tjGetErrorStr2(tj) + ")");
-        } else {
-            result = Image::FromPixels(w, h, std::move(rgba));
-        }
-    }
-    tjDestroy(tj);
-    return result;
+    return Decode(bytes, Format::Jpeg, {}, nullptr);
 }
 
 Image DecodeImage(std::span<const std::uint8_t> bytes) {
-    if (LooksLikePng(bytes)) return DecodeWithStb(bytes, "PNG");
-    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes);
-    LogError("image: data is neither PNG nor JPEG");
-    return {};
+    return Decode(bytes, Format::Any, {}, nullptr);
+}
+
+Image DecodeNamedImage(std::span<const std::uint8_t> bytes, std::string_view name, std::string* whyNot) {
+    return Decode(bytes, Format::Any, name, whyNot);
 }
 
 Image LoadImageFile(const std::string& path) {
@@ -269,9 +337,7 @@ Image LoadImageFile(const std::string& path) {
         LogError("image: cannot read '" + path + "'");
         return {};
     }
-    Image img = DecodeImage({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    if (img.empty()) LogError("image: '" + path + "' could not be decoded");
-    return img;
+    return DecodeNamedImage({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, path);
 }
 
 bool SavePng(const Image& image, const std::string& path) {

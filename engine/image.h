@@ -5,7 +5,10 @@
 // no pixels is "empty" (0 x 0) and is what every failing call returns. Copying copies the pixels.
 //
 // Decoding never trusts its input: truncated or corrupt bytes, or an image larger than
-// kMaxImageDimension on a side (or kMaxImagePixels in total), give an empty image and a logged error.
+// kMaxImageDimension on a side (or kMaxImagePixels in total), give an empty image and one logged error
+// saying what was wrong. The size is checked from the header before any pixel memory is taken, and a PNG
+// chunk is refused when it is longer than the data or than any picture within the limits needs, so no
+// input makes a decoder allocate more than the largest allowed picture.
 // Encoding an empty image gives empty bytes and a logged error. JPEG has no alpha: encoding drops it and
 // decoding yields alpha 255.
 //
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -97,9 +101,13 @@ Image DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 // Recognises PNG or JPEG by the first bytes and decodes accordingly.
 Image DecodeImage(std::span<const std::uint8_t> bytes);
+// DecodeImage for bytes with a known source (a path, a content path): the logged error names `name`, and
+// when `whyNot` is given the reason is also stored there.
+Image DecodeNamedImage(std::span<const std::uint8_t> bytes, std::string_view name,
+                       std::string* whyNot = nullptr);
 
-// Reads a PNG or JPEG file (recognised by content, not by extension). A missing or unreadable file
-// gives an empty image and a logged error naming the path.
+// Reads a PNG or JPEG file (recognised by content, not by extension). A missing, unreadable or undecodable
+// file gives an empty image and one logged error naming the path.
 Image LoadImageFile(const std::string& path);
 
 // Atomic writes; false (and a logged error) when the image is empty or the file cannot be written.

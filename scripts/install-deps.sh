@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev
   libpugixml-dev
   libturbojpeg0-dev
+  libspng-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev
   libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -161,9 +161,10 @@ void RegisterEngineComponentClasses(ClassRegistry& registry) {
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::Texture> {
             auto bytes =
                 std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
-            engine::Image image = engine::DecodeImage(bytes);
+            std::string reason;
+            engine::Image image = engine::DecodeNamedImage(bytes, file.contentPath, &reason);
             if (image.empty()) {
-                whyNot = "not a PNG or JPEG picture";
+                whyNot = "not a PNG or JPEG picture (" + reason + ")";
                 return nullptr;
             }
             auto texture = engine::Texture::Create(std::move(image), engine::FilterMode::Bilinear);

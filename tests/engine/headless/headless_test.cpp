@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/image.h"
 #include "engine/world.h"
+#include "shaped_text_sample.h"
 #include "world_fixture.h"
 
 using namespace engine;
@@ -107,6 +111,33 @@ TEST_F(HeadlessTest, NamedButtonsAndAxesComeFromTheInputMap) {
     EXPECT_FALSE(in.IsAxisDefined("Jump"));
     EXPECT_FALSE(in.GetButton("Jump"));
     EXPECT_EQ(in.GetAxis("Jump"), 0);
+}
+
+class ShapedTextOnScreen : public Component {
+  public:
+    std::shared_ptr<Font> font;
+    void OnGUI() override { fwtest::AddShapedSample(World::Instance().gui(), *font); }
+};
+
+TEST_F(HeadlessTest, TextDrawnInTheGuiPassIsShapedInTheFrame) {
+    auto font = Font::Default();
+    if (!font) GTEST_SKIP() << "default font not installed";
+    world().screen().width = fwtest::kShapedSampleWidth;
+    world().screen().height = fwtest::kShapedSampleHeight;
+    world().CreateObject("text")->AddComponent<ShapedTextOnScreen>()->font = font;
+    world().RunFrame();
+    const Image frame = backend.CaptureFrame();
+    const Image golden = LoadImageFile(fwtest::ShapedSampleGoldenPath());
+    world().screen() = Screen{};
+    ASSERT_EQ(frame.width(), golden.width());
+    ASSERT_EQ(frame.height(), golden.height());
+    int worst = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const Rgba8 a = frame.GetPixel(x, y), b = golden.GetPixel(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2) << "the headless frame differs from the golden image of the shaped sample";
 }
 
 }  // namespace

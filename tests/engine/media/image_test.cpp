@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "media_test_util.h"
 
@@ -57,13 +59,71 @@ TEST(ImageJpeg, RoundTripIsCloseAndOpaque) {
     EXPECT_LT(EncodeJpeg(PatternImage(64, 48), 10).size(), EncodeJpeg(PatternImage(64, 48), 95).size());
 }
 
-std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (std::uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
-    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // depth, RGBA, methods, CRC (unchecked)
-    return b;
+// --- PNG files put together by hand, with real checksums, so that each case reaches the check it is for ---
+
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return ~c;
+}
+
+void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+// Appends a chunk; `declaredLength` (if given) is written in place of the data's real length.
+void AddChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
+              std::optional<std::uint32_t> declaredLength = std::nullopt) {
+    Append32(png, declaredLength.value_or(static_cast<std::uint32_t>(data.size())));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    Append32(png, Crc32(png.data() + start, png.size() - start));
+}
+
+std::vector<std::uint8_t> Ihdr(std::uint32_t w, std::uint32_t h, std::uint8_t depth, std::uint8_t colour) {
+    std::vector<std::uint8_t> d;
+    Append32(d, w);
+    Append32(d, h);
+    d.insert(d.end(), {depth, colour, 0, 0, 0});
+    return d;
+}
+
+std::vector<std::uint8_t> PngStart(std::uint32_t w, std::uint32_t h, std::uint8_t depth = 8,
+                                   std::uint8_t colour = 6) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    AddChunk(png, "IHDR", Ihdr(w, h, depth, colour));
+    return png;
+}
+
+// A zlib stream holding `raw` in stored (uncompressed) blocks.
+std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> z = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(raw.size() - at, 65535));
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                           static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
+        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        at += n;
+    } while (at < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    Append32(z, (b << 16) | a);
+    return z;
 }
 
 TEST(ImageDecode, BadBytesGiveEmptyImageAndAnError) {
@@ -78,7 +138,7 @@ TEST(ImageDecode, BadBytesGiveEmptyImageAndAnError) {
         {"text", {'h', 'e', 'l', 'l', 'o'}},
         {"png signature only", {png.begin(), png.begin() + 8}},
         {"png cut in half", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)}},
-        {"png claiming a huge size", PngHeaderClaiming(100000, 100000)},
+        {"png claiming a huge size", PngStart(100000, 100000)},
         {"jpeg cut in half", {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)}},
         {"jpeg marker then junk", {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
@@ -94,6 +154,119 @@ TEST(ImageDecode, BadBytesGiveEmptyImageAndAnError) {
     EXPECT_TRUE(EncodePng(Image{}).empty());
     EXPECT_TRUE(EncodeJpeg(Image{}).empty());
     EXPECT_EQ(log.errors, 4);
+}
+
+TEST(ImageDecode, EveryColourTypeDecodesToRgba8) {
+    struct Case {
+        const char* name;
+        std::uint8_t depth, colour;
+        std::vector<std::uint8_t> row;  // one row of two pixels, after its filter byte
+        std::vector<std::pair<const char*, std::vector<std::uint8_t>>> chunks;
+        Rgba8 first, second;
+    };
+    const Case cases[] = {
+        {"grey", 8, 0, {0, 200}, {}, {0, 0, 0, 255}, {200, 200, 200, 255}},
+        {"grey with alpha", 8, 4, {10, 128, 250, 0}, {}, {10, 10, 10, 128}, {250, 250, 250, 0}},
+        {"16-bit colour",
+         16,
+         2,
+         {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0, 0, 0x80, 0},
+         {},
+         {0x12, 0x56, 0x9A, 255},
+         {255, 0, 0x80, 255}},
+        {"palette with transparency",
+         8,
+         3,
+         {1, 0},
+         {{"PLTE", {10, 20, 30, 200, 100, 50}}, {"tRNS", {0}}},
+         {200, 100, 50, 255},
+         {10, 20, 30, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> png = PngStart(2, 1, c.depth, c.colour);
+        for (const auto& [type, data] : c.chunks) AddChunk(png, type, data);
+        std::vector<std::uint8_t> raw = {0};
+        raw.insert(raw.end(), c.row.begin(), c.row.end());
+        AddChunk(png, "IDAT", Stored(raw));
+        AddChunk(png, "IEND", {});
+        const Image img = DecodePng(png);
+        ASSERT_EQ(img.width(), 2);
+        ASSERT_EQ(img.height(), 1);
+        EXPECT_EQ(img.GetPixel(0, 0), c.first);
+        EXPECT_EQ(img.GetPixel(1, 0), c.second);
+    }
+}
+
+TEST(ImageDecode, ImageDataLargerThanTheMetadataLimitDecodes) {
+    // 2048 x 2100 RGBA, stored: one image data chunk of about 17 MB, as single-chunk encoders write.
+    const int w = 2048, h = 2100;
+    auto value = [](int byte, int y) { return static_cast<std::uint8_t>(byte * 7 + y * 13); };
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(h) * (1 + w * 4));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < w * 4; ++x) raw.push_back(value(x, y));
+    }
+    std::vector<std::uint8_t> png = PngStart(w, h);
+    AddChunk(png, "IDAT", Stored(raw));
+    AddChunk(png, "IEND", {});
+    ASSERT_GT(png.size(), std::size_t{16} << 20);
+    const Image img = DecodePng(png);
+    ASSERT_EQ(img.width(), w);
+    ASSERT_EQ(img.height(), h);
+    EXPECT_EQ(img.GetPixel(5, h - 1),
+              (Rgba8{value(20, h - 1), value(21, h - 1), value(22, h - 1), value(23, h - 1)}));
+}
+
+// A PNG of a small picture whose image data chunk claims about 1.1 GB: the decoder must see that the
+// data cannot hold it instead of reserving memory for it.
+std::vector<std::uint8_t> PngWithAHugeChunk() {
+    std::vector<std::uint8_t> png = PngStart(16, 16);
+    Append32(png, 0x43674249);
+    png.insert(png.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+    while (png.size() < 273) png.push_back(static_cast<std::uint8_t>(png.size() * 7));
+    return png;
+}
+
+TEST(ImageDecode, OversizedChunksAndPicturesAreRefusedWithTheReason) {
+    const std::vector<std::uint8_t> huge = PngWithAHugeChunk();
+    ASSERT_EQ(huge.size(), 273u);
+    std::vector<std::uint8_t> tooManyPixels = PngStart(16384, 16384);
+    AddChunk(tooManyPixels, "IEND", {});
+    // A text chunk past what pictures may carry, though the file holds all of it.
+    std::vector<std::uint8_t> bigText = PngStart(1, 1);
+    std::vector<std::uint8_t> text(std::size_t{17} << 20, 'x');
+    text[1] = 0;  // keyword "x", then the text
+    AddChunk(bigText, "tEXt", text);
+    AddChunk(bigText, "IDAT", Stored({0, 1, 2, 3, 4}));
+    AddChunk(bigText, "IEND", {});
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"image data chunk longer than the file", huge, "ends before the picture is complete"},
+        {"wider than the side limit", PngStart(100000, 4), "larger than 16384 pixels on a side"},
+        {"more pixels than the limit", tooManyPixels, "16384x16384 is out of range"},
+        {"metadata beyond the limit", bigText, "larger than the 16 MiB a picture may carry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_TRUE(DecodeImage(c.bytes).empty());
+        ASSERT_EQ(log.errors, 1);
+        EXPECT_NE(log.messages.back().find(c.reason), std::string::npos) << log.messages.back();
+    }
+    // Named sources are named in the error, and the reason is handed back.
+    LogCapture log;
+    std::string why;
+    EXPECT_TRUE(DecodeNamedImage(huge, "rooms/hall.png", &why).empty());
+    ASSERT_EQ(log.errors, 1);
+    EXPECT_NE(log.messages.back().find("'rooms/hall.png'"), std::string::npos) << log.messages.back();
+    EXPECT_NE(log.messages.back().find(why), std::string::npos);
+    EXPECT_NE(why.find("ends before"), std::string::npos) << why;
 }
 
 class ImageFileTest : public ::testing::Test {
@@ -137,10 +310,13 @@ TEST_F(ImageFileTest, FailedWritesKeepTheOldFile) {
 
 TEST_F(ImageFileTest, LoadingAMissingOrBadFileLogsThePath) {
     std::ofstream((dir_ / "bad.png").string()) << "not an image";
-    for (const std::string name : {"absent.png", "bad.png"}) {
+    const std::vector<std::uint8_t> huge = PngWithAHugeChunk();
+    std::ofstream((dir_ / "huge.png").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+    for (const std::string name : {"absent.png", "bad.png", "huge.png"}) {
         LogCapture log;
         EXPECT_TRUE(LoadImageFile((dir_ / name).string()).empty());
-        ASSERT_GE(log.errors, 1);
+        ASSERT_EQ(log.errors, 1) << "one error says it all";
         EXPECT_NE(log.messages.back().find(name), std::string::npos) << log.messages.back();
     }
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "content_test_util.h"
+#include "engine/image.h"
+#include "engine/texture.h"
 #include "fw/content/asset_cache.h"
+#include "fw/content/engine_components.h"
 #include "test_classes.h"
 
 namespace contenttest {
@@ -75,6 +78,22 @@ TEST_F(AssetCacheTest, BrokenReferencesAndAssetsAreReportedWhereTheyAre) {
             "empty.bin: expected a valid Blob file, found an empty file",
             R"(game.json:/ref: expected the path of an asset type that can be loaded, found "u.bin" (nothing loads Unloadable assets))",
         }));
+}
+
+TEST_F(AssetCacheTest, ABrokenPictureIsAContentErrorSayingWhatIsWrong) {
+    fw::RegisterEngineComponentClasses(classes);
+    std::vector<std::uint8_t> png = engine::EncodePng(engine::Image(40, 30, engine::Rgba8{9, 80, 200, 255}));
+    root.Write("pictures/good.png", {reinterpret_cast<const char*>(png.data()), png.size()});
+    root.Write("pictures/cut.png", {reinterpret_cast<const char*>(png.data()), png.size() - 20});
+    auto cache = Cache();
+    auto good = Request<engine::Texture>(*cache, "pictures/good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(static_cast<engine::Texture*>(good.get())->width(), 40);
+    EXPECT_EQ(Request<engine::Texture>(*cache, "pictures/cut.png"), nullptr);
+    EXPECT_EQ(Lines(errors),
+              (std::vector<std::string>{"pictures/cut.png: expected a valid Texture file, found not "
+                                        "a PNG or JPEG picture (PNG image data: the data ends "
+                                        "before the picture is complete)"}));
 }
 
 TEST_F(AssetCacheTest, FileCountAndTotalSizeAreBounded) {

@@ -8,6 +8,7 @@
 #include "engine/software_renderer.h"
 #include "engine/world.h"
 #include "sdl_test_util.h"
+#include "shaped_text_sample.h"
 
 using namespace engine;
 
@@ -83,6 +84,32 @@ TEST_F(SdlRenderTest, TheSceneRendersTheSameBytesEveryTimeAndLooksLikeTheSoftwar
     EXPECT_GE(d.closeFraction, 0.99) << "pixel-for-pixel matches are too few";
     EXPECT_LE(d.maxNearby, 4) << "a pixel differs from every nearby reference pixel";
     RecordProperty("max_same_place_difference", d.maxSamePlace);
+}
+
+TEST_F(SdlRenderTest, ShapedTextIsDrawnFromTheFontAtlasesAsInTheGoldenImage) {
+    auto font = Font::Default();
+    ASSERT_TRUE(font) << "the default font is needed for this test";
+    DrawList list;
+    fwtest::AddShapedSample(list, *font, 40, 30);
+    const Image frame = RenderFresh(list);
+    ASSERT_EQ(frame.width(), 320);
+    const Image golden = LoadImageFile(fwtest::ShapedSampleGoldenPath());
+    ASSERT_FALSE(golden.empty());
+    Image expected(320, 180, Rgba8{0, 0, 0, 255});
+    expected.Blit(golden, 40, 30);
+    // Glyph quads map texels one to one, so only the rounding of 8-bit blending may differ: within two
+    // levels for plain text, a few more where the outline's nine translucent layers pile up (the Arabic
+    // line, 60 to 82 pixels down the sample). A glyph out of place or out of order differs by far more.
+    int worstPlain = 0, worst = 0;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const int diff = ChannelDiff(frame.GetPixel(x, y), expected.GetPixel(x, y));
+            worst = std::max(worst, diff);
+            if (y < 30 + 60 || y >= 30 + 82) worstPlain = std::max(worstPlain, diff);
+        }
+    EXPECT_LE(worstPlain, 2);
+    EXPECT_LE(worst, 8);
+    RecordProperty("max_same_place_difference", worst);
 }
 
 // Content SDL's software renderer draws like the engine's own rasteriser, pixel for pixel (up to the
