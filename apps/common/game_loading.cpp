@@ -2,6 +2,7 @@
 
 #include "fw/actions/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
+#include "fw/characters/character_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/input/input_classes.h"
@@ -19,6 +20,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterFlowStepClasses(registry);
     fw::RegisterInputClasses(registry);
     fw::RegisterUIClasses(registry);
+    fw::RegisterCharacterClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
