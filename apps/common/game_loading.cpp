@@ -3,6 +3,7 @@
 #include "fw/actions/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/characters/character_classes.h"
+#include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/input/input_classes.h"
@@ -21,6 +22,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInputClasses(registry);
     fw::RegisterUIClasses(registry);
     fw::RegisterCharacterClasses(registry);
+    fw::RegisterCharacterStepClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
