@@ -6,6 +6,7 @@
 #include "engine/animator.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "engine/sprite.h"
 #include "engine/transform.h"
 #include "fw/characters/marker.h"
 #include "fw/characters/nav_mesh.h"
@@ -255,6 +256,12 @@ void Char::PlayAnimation(const std::string& baseName) {
         animator->Play(name);
     } else {
         sprites->Play(name);
+    }
+    // Show the new animation's first frame now rather than from the next frame on.
+    auto* renderer = sprites->object()->GetComponent<engine::SpriteRenderer>();
+    if (const engine::SpriteFrame* frame = sprites->currentSpriteFrame();
+        renderer && renderer->sheet && frame) {
+        renderer->frame = frame->index;
     }
 }
 
