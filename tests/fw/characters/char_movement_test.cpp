@@ -139,3 +139,38 @@ TEST_F(CharMovementTest, APhysicsBodyIsMovedOnThePhysicsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+class CharExtrasTest : public chartest::CharactersTest {};
+
+TEST_F(CharExtrasTest, TalkingShowsTheTalkAnimationWhileStandingOnly) {
+    fw::Player* player = AddPlayer("Player", {0, 0, 0}, 0);
+    player->TurnToFace({-1, 0, 0}, true);
+    player->isTalking = true;
+    Frames(1, kFrame);
+    EXPECT_EQ(player->GetPlayingAnimationName(), "Talk_L");
+    ASSERT_TRUE(player->MoveToPoint({-5, 0, 0}));
+    Frames(1, kFrame);
+    EXPECT_EQ(player->GetPlayingAnimationName(), "Walk_L");
+    // An animator without direction variants plays the plain name.
+    player->walkAnimSprite = "Shuffle";
+    player->object()->GetComponent<engine::SpriteAnimator>()->animations.push_back(
+        engine::SpriteAnimation::FromIndices("Shuffle", {0}, 8));
+    Frames(1, kFrame);
+    EXPECT_EQ(player->GetPlayingAnimationName(), "Shuffle");
+}
+
+TEST_F(CharExtrasTest, WalkableAreasIgnoreCollisionsWithSolidCollidersOnly) {
+    fw::NavMeshSegment* room = AddRoom();
+    engine::Object* crate = world().CreateObject("Crate");
+    auto* solid = crate->AddComponent<engine::BoxCollider2D>();
+    engine::Object* zone = world().CreateObject("Zone");
+    auto* trigger = zone->AddComponent<engine::BoxCollider2D>();
+    trigger->isTrigger = true;
+    room->IgnoreNavMeshCollisions();
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(room->Collider(), solid));
+    EXPECT_FALSE(engine::Physics::GetIgnoreCollision(room->Collider(), trigger));
+}
+
+}  // namespace
