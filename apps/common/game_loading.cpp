@@ -2,6 +2,8 @@
 
 #include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
+#include "fw/characters/character_classes.h"
+#include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
@@ -24,6 +26,8 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterSceneClasses(registry);
     fw::RegisterUIClasses(registry);
     fw::RegisterInventoryClasses(registry);
+    fw::RegisterCharacterClasses(registry);
+    fw::RegisterCharacterStepClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
