@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/input/player_input.h"
@@ -32,6 +33,11 @@ std::optional<engine::Vector3> PlayerMovement::GroundPointAt(engine::Vector2 scr
     const float t = (depth - ray.origin.z) / ray.direction.z;
     if (t < 0.0f) return std::nullopt;
     return ray.origin + ray.direction * t;
+}
+
+ComponentRef<Player> PlayerMovement::FindScenePlayer() {
+    const std::vector<Player*> players = FindPlayers();
+    return players.empty() ? ComponentRef<Player>() : ComponentRef<Player>::Of(players.front());
 }
 
 void PlayerMovement::UpdatePlayerMovement() {

@@ -18,12 +18,13 @@
 #include "engine/texture.h"
 #include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
+#include "fw/core/player_port.h"
 
 namespace fw {
 
 class Player;
 
-class PlayerMovement : public engine::Component, public Authored {
+class PlayerMovement : public engine::Component, public Authored, public PlayerPort {
   public:
     // The click marker's picture; without one the marker still exists (for game scripts to find and
     // dress) but shows nothing.
@@ -33,7 +34,9 @@ class PlayerMovement : public engine::Component, public Authored {
 
     void VisitFields(FieldVisitor& v) override;
 
-    void UpdatePlayerMovement();
+    void UpdatePlayerMovement() override;
+    // The first Player in the loaded scenes (FindPlayers), or none.
+    ComponentRef<Player> FindScenePlayer() override;
 
     // The ground point under a screen position (pixels, y from the bottom); nullopt without a camera.
     static std::optional<engine::Vector3> GroundPointAt(engine::Vector2 screenPosition, float depth);

@@ -196,6 +196,9 @@ int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, 
 }
 
 void KickStarter::PreparePlayer() {
+    if (!player()) {
+        if (ComponentRef<Player> found = playerPort().FindScenePlayer()) SetPlayer(found);
+    }
     const SettingsManager* settings = settingsManager();
     if (!player() && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
@@ -261,6 +264,7 @@ void KickStarter::ClearVariables() {
     kickStarter_.Reset();
     actionListPort_.Reset();
     cursorPort_.Reset();
+    playerPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

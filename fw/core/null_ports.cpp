@@ -3,6 +3,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -54,6 +55,12 @@ class NullInventoryPort final : public InventoryPort {
     bool ItemLabel(int, int, std::string&) const override { return false; }
 };
 
+class NullPlayerPort final : public PlayerPort {
+  public:
+    void UpdatePlayerMovement() override {}
+    ComponentRef<Player> FindScenePlayer() override { return {}; }
+};
+
 class NullVariablesPort final : public VariablesPort {
   public:
     void TransferFromManager() override {}
@@ -89,6 +96,11 @@ CursorPort& CursorPort::Null() {
 
 InventoryPort& InventoryPort::Null() {
     static NullInventoryPort port;
+    return port;
+}
+
+PlayerPort& PlayerPort::Null() {
+    static NullPlayerPort port;
     return port;
 }
 

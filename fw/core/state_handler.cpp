@@ -178,6 +178,9 @@ void StateHandler::Update() {
         input.UpdateDirectInput(IsInGameplay());
     }
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    const SettingsManager* settings = Settings();
+    if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
+        KickStarter::playerPort().UpdatePlayerMovement();
 }
 
 void StateHandler::LateUpdate() {
