@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/characters/player_movement.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
@@ -82,6 +83,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     fw::RuntimeVariables* runtime = fw::KickStarter::runtimeVariables();
     EXPECT_EQ(&fw::KickStarter::variablesPort(), static_cast<fw::VariablesPort*>(runtime));
     EXPECT_EQ(&fw::KickStarter::actionVariablesPort(), static_cast<fw::ActionVariablesPort*>(runtime));
+    ASSERT_NE(fw::KickStarter::playerMovement(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::playerPort(),
+              static_cast<fw::PlayerPort*>(fw::KickStarter::playerMovement()));
     ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
     EXPECT_EQ(&fw::KickStarter::inventoryPort(),
               static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
