@@ -18,6 +18,8 @@
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/inventory/inventory_manager.h"
+#include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
 
 namespace {

@@ -2,12 +2,16 @@
 
 #include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
+#include "fw/characters/character_classes.h"
+#include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
+#include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
 namespace apps {
@@ -22,6 +26,10 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInputClasses(registry);
     fw::RegisterSceneClasses(registry);
     fw::RegisterPersistenceClasses(registry);
+    fw::RegisterUIClasses(registry);
+    fw::RegisterInventoryClasses(registry);
+    fw::RegisterCharacterClasses(registry);
+    fw::RegisterCharacterStepClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

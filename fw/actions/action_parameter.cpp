@@ -198,6 +198,12 @@ std::string ActionParameter::GetLabel() const {
             if (!o) return "";
             return o->name();
         }
+        case ParameterType::InventoryItem: {
+            // In the original language: the game has no translations yet.
+            std::string shown;
+            if (KickStarter::inventoryPort().ItemLabel(intValue, 0, shown)) return shown;
+            return GetValueAsString();
+        }
         case ParameterType::GlobalVariable:
         case ParameterType::LocalVariable:
         case ParameterType::ComponentVariable: {

@@ -115,6 +115,38 @@ void AuthoredSpriteRenderer::Awake() {
     engine::SpriteRenderer::Awake();
 }
 
+void AuthoredSpriteAnimator::VisitFields(FieldVisitor& v) {
+    v.Field("picture", picture);
+    v.Field("frameWidth", frameWidth);
+    v.Field("frameHeight", frameHeight);
+    v.Field("pivot", pivot);
+    v.Field("pixelsPerUnit", pixelsPerUnit);
+    v.Field("animations", authoredAnimations);
+    v.Field("defaultAnimation", defaultAnimation);
+    v.Field("speed", speed);
+}
+
+void AuthoredSpriteAnimator::Awake() {
+    for (const AuthoredSpriteAnimation& a : authoredAnimations) {
+        animations.push_back(
+            engine::SpriteAnimation::FromIndices(a.name, a.frames, a.framesPerSecond, a.loop));
+    }
+    auto* renderer = object()->GetComponent<engine::SpriteRenderer>();
+    if (renderer && picture && !renderer->sheet) {
+        auto texture = std::const_pointer_cast<engine::Texture>(picture.shared());
+        renderer->sheet =
+            engine::SpriteSheet::FromGrid(texture, {frameWidth, frameHeight, 0, 0, 0}, pivot, pixelsPerUnit);
+    }
+    engine::SpriteAnimator::Awake();
+}
+
+void AuthoredSpriteAnimator::Update() {
+    engine::SpriteAnimator::Update();
+    auto* renderer = object()->GetComponent<engine::SpriteRenderer>();
+    const engine::SpriteFrame* frame = currentSpriteFrame();
+    if (renderer && renderer->sheet && frame) renderer->frame = frame->index;
+}
+
 void AuthoredAudioSource::VisitFields(FieldVisitor& v) {
     v.Field("clip", audioClip);
     v.Field("volume", authoredVolume);
@@ -145,6 +177,7 @@ void RegisterEngineComponentClasses(ClassRegistry& registry) {
     RegisterEngineComponent<engine::Rigidbody2D, DescribeRigidbody2D>(registry, "Rigidbody2D");
     RegisterEngineComponent<engine::Animator, DescribeAnimator>(registry, "Animator");
     registry.Register<engine::Component, AuthoredSpriteRenderer>("SpriteRenderer");
+    registry.Register<engine::Component, AuthoredSpriteAnimator>("SpriteAnimator");
     registry.Register<engine::Component, AuthoredAudioSource>("AudioSource");
     registry.RegisterAssetLoader<engine::AudioClip>(
         [](const AssetFile& file, std::string& whyNot) -> std::shared_ptr<engine::AudioClip> {

@@ -51,6 +51,38 @@ class AuthoredAudioSource : public engine::AudioSource, public Authored {
     void Awake() override;
 };
 
+// One authored animation of a SpriteAnimator: cells of its sheet, played at framesPerSecond.
+struct AuthoredSpriteAnimation {
+    std::string name;
+    std::vector<int> frames;
+    float framesPerSecond = 12;
+    bool loop = true;
+
+    void VisitFields(FieldVisitor& v) {
+        v.Field("name", name);
+        v.Field("frames", frames);
+        v.Field("framesPerSecond", framesPerSecond);
+        v.Field("loop", loop);
+    }
+};
+
+// Frame-sequence animation of a sprite sheet: `picture` cut into a grid of frameWidth x frameHeight
+// pixel cells (read left to right, then top to bottom) is given to the SpriteRenderer on the same
+// object when it wakes, and every frame the renderer shows the cell of the animation playing.
+class AuthoredSpriteAnimator : public engine::SpriteAnimator, public Authored {
+  public:
+    AssetRef<engine::Texture> picture;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    engine::Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    std::vector<AuthoredSpriteAnimation> authoredAnimations;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+};
+
 // Registers the classes above and the picture loader.
 void RegisterEngineComponentClasses(ClassRegistry& registry);
 

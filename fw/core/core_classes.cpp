@@ -18,9 +18,7 @@ void RegisterCoreClasses(ClassRegistry& registry) {
 
     registry.RegisterManager<SceneManager>(ManagerKind::Scene);
     registry.RegisterManager<SettingsManager>(ManagerKind::Settings);
-    registry.RegisterManager<InventoryManager>(ManagerKind::Inventory);
     registry.RegisterManager<SpeechManager>(ManagerKind::Speech);
-    registry.RegisterManager<CursorManager>(ManagerKind::Cursor);
     registry.RegisterManager<MenuManager>(ManagerKind::Menu);
 }
 

@@ -1,5 +1,8 @@
 #include "fw/core/event_manager.h"
 
+#include "fw/core/inventory_port.h"
+#include "fw/core/kick_starter.h"
+
 namespace fw {
 
 // ---- Game state and framework ----
@@ -240,6 +243,16 @@ void EventManager::Call_OnOccupyPlayerStart(Player* player, PlayerStart* playerS
 }
 
 // ---- Inventory, containers and crafting ----
+
+void EventManager::Call_OnChangeInventory(InvCollection* invCollection, InvInstance* invInstance,
+                                          InventoryEventType inventoryEventType, int amountOverride) {
+    KickStarter::inventoryPort().RaiseChangeInventory(invCollection, invInstance, inventoryEventType,
+                                                      amountOverride);
+}
+
+void EventManager::Call_OnUseContainerFail(Container* container, InvInstance* invInstance) {
+    KickStarter::inventoryPort().RaiseContainerFail(container, invInstance);
+}
 
 // ---- Cameras ----
 

@@ -385,6 +385,13 @@ class EventManager : public engine::Component, public Authored {
     static inline Event<Delegate_OnInventoryCombine_Alt> OnInventoryCombine_Alt;
     static inline Event<Delegate_OnInventoryHighlight> OnInventoryHighlight;
     static inline Event<Delegate_OnInventoryHighlight_Alt> OnInventoryHighlight_Alt;
+
+    // Raised by the inventory (KickStarter::inventoryPort()), which knows whether the collection is the
+    // player's and which container owns it; nothing without an inventory.
+    void Call_OnChangeInventory(InvCollection* invCollection, InvInstance* invInstance,
+                                InventoryEventType inventoryEventType, int amountOverride = -1);
+    void Call_OnUseContainerFail(Container* container, InvInstance* invInstance);
+
     static inline Event<Delegate_OnCraftingSucceed> OnCraftingSucceed;
 
     void Call_OnCraftingSucceed(Recipe* recipe) { OnCraftingSucceed.Invoke(recipe); }

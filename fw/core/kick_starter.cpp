@@ -196,6 +196,9 @@ int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, 
 }
 
 void KickStarter::PreparePlayer() {
+    if (!player()) {
+        if (ComponentRef<Player> found = playerPort().FindScenePlayer()) SetPlayer(found);
+    }
     const SettingsManager* settings = settingsManager();
     if (!player() && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
@@ -260,10 +263,13 @@ void KickStarter::ClearVariables() {
     eventManager_.Reset();
     kickStarter_.Reset();
     actionListPort_.Reset();
+    cursorPort_.Reset();
+    playerPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();
     variablesPort_.Reset();
+    inventoryPort_.Reset();
     actionVariablesPort_.Reset();
 }
 
@@ -350,6 +356,9 @@ void KickStarter::TurnOffFW() {
 }
 
 void KickStarter::RestartGameCommon(bool rebuildMenus) {
+    InventoryPort& inventory = inventoryPort();
+    inventory.SetNull();
+    inventory.RemoveRecipes();
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
 
     StateHandler* handler = stateHandler();

@@ -28,8 +28,11 @@
 #include "fw/content/fields.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
+#include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
+#include "fw/core/inventory_port.h"
+#include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -171,8 +174,11 @@ class KickStarter : public engine::Component, public Authored {
     static ActionListPort& actionListPort() { return PortFromGameEngine(actionListPort_); }
     static ScenesPort& scenesPort() { return PortFromGameEngine(scenesPort_); }
     static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
+    static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
+    static PlayerPort& playerPort() { return PortFromGameEngine(playerPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
+    static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -210,7 +216,8 @@ class KickStarter : public engine::Component, public Authored {
     // Makes sure the persistent engine object exists (found by its StateHandler, copied from the
     // PersistentEngine template, or generated from scratch). Always true.
     static bool SetPersistentEngine();
-    // Picks or spawns the player for this scene.
+    // Without a player, takes the first Player in the loaded scenes (through the player port); warns
+    // when there is still none and the settings have a movement method.
     static void PreparePlayer();
     // Empties every cache but CameraMain's, so that the next lookups find the starting scene's objects.
     static void ClearVariables();
@@ -317,8 +324,11 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<ActionListPort> actionListPort_;
     static inline ComponentRef<ScenesPort> scenesPort_;
     static inline ComponentRef<InputPort> inputPort_;
+    static inline ComponentRef<CursorPort> cursorPort_;
+    static inline ComponentRef<PlayerPort> playerPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
+    static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -1,6 +1,9 @@
 // The null objects of the core's ports: the answers of a missing component.
 #include "fw/core/action_list_port.h"
+#include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
+#include "fw/core/inventory_port.h"
+#include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -32,6 +35,32 @@ class NullInputPort final : public InputPort {
     void DrawDragLine() override {}
 };
 
+class NullCursorPort final : public CursorPort {
+  public:
+    void UpdateCursor() override {}
+    void DrawCursor() override {}
+};
+
+class NullInventoryPort final : public InventoryPort {
+  public:
+    void OnInitPersistentEngine() override {}
+    void SetNull() override {}
+    void RemoveRecipes() override {}
+    void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}
+    void RaiseContainerFail(Container*, InvInstance*) override {}
+    bool FetchItem(int, int& fetchedID) const override {
+        fetchedID = 0;
+        return false;
+    }
+    bool ItemLabel(int, int, std::string&) const override { return false; }
+};
+
+class NullPlayerPort final : public PlayerPort {
+  public:
+    void UpdatePlayerMovement() override {}
+    ComponentRef<Player> FindScenePlayer() override { return {}; }
+};
+
 class NullVariablesPort final : public VariablesPort {
   public:
     void TransferFromManager() override {}
@@ -57,6 +86,21 @@ ScenesPort& ScenesPort::Null() {
 
 InputPort& InputPort::Null() {
     static NullInputPort port;
+    return port;
+}
+
+CursorPort& CursorPort::Null() {
+    static NullCursorPort port;
+    return port;
+}
+
+InventoryPort& InventoryPort::Null() {
+    static NullInventoryPort port;
+    return port;
+}
+
+PlayerPort& PlayerPort::Null() {
+    static NullPlayerPort port;
     return port;
 }
 

@@ -1,13 +1,12 @@
 // The References asset: which manager asset the game uses for each of the eight managers.
 //
-// The core only checks that each slot is assigned and reads the settings and cursor managers; the
-// other manager classes belong to their subsystems (the actions manager to fw/actions, the
-// variables manager to fw/variables, ...), so they are only declared here.
+// The core only checks that each slot is assigned and reads the settings manager; the other manager
+// classes belong to their subsystems (the actions manager to fw/actions, the variables manager to
+// fw/variables, the cursor manager to fw/ui, the inventory manager to
+// fw/inventory, ...), so they are only declared here.
 #pragma once
 
 #include "fw/content/asset_ref.h"
-#include "fw/core/managers/cursor_manager.h"
-#include "fw/core/managers/inventory_manager.h"
 #include "fw/core/managers/menu_manager.h"
 #include "fw/core/managers/scene_manager.h"
 #include "fw/core/managers/settings_manager.h"
@@ -16,6 +15,8 @@
 namespace fw {
 
 struct ActionsManager;
+struct CursorManager;
+struct InventoryManager;
 struct VariablesManager;
 
 struct References {

@@ -61,6 +61,7 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     world().time().SetTimeScale(1.0f);
     world().DontDestroyOnLoad(object());
 
+    KickStarter::inventoryPort().OnInitPersistentEngine();
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
     variables.OnInitPersistentEngine();
@@ -176,6 +177,10 @@ void StateHandler::Update() {
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    const SettingsManager* settings = Settings();
+    if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
+        KickStarter::playerPort().UpdatePlayerMovement();
 }
 
 void StateHandler::LateUpdate() {
@@ -191,6 +196,7 @@ void StateHandler::FixedUpdate() {
 void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
+    if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
 }
 
 }  // namespace fw

@@ -23,6 +23,8 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("scaleCursorSpeedWithScreen", scaleCursorSpeedWithScreen);
     v.Field("inventoryDragDrop", inventoryDragDrop);
     v.Field("runConversationsWithKeys", runConversationsWithKeys);
+    v.Field("inventoryInteractions", inventoryInteractions);
+    v.Field("canReorderItems", canReorderItems);
     v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
     v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
     v.Field("cacheCameraMain", cacheCameraMain);
@@ -39,6 +41,7 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("inputMethod", inputMethod);
     v.Field("interactionMethod", interactionMethod);
     v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
+    v.Field("relyOnSafeArea", relyOnSafeArea);
     v.Field("hotspotDetection", hotspotDetection);
     v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
     v.Field("hotspotIconDisplay", hotspotIconDisplay);

@@ -3,6 +3,7 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/steps/action_param_set.h"
+#include "fw/core/kick_starter.h"
 #include "fw/variables/parameter_variables.h"
 
 namespace fw {
@@ -110,7 +111,12 @@ bool ActionParamCheck::CheckCondition() {
             if (id != 0 && id == p.intValue) return true;
             return !object && !p.sceneObject.get();
         }
-        case ParameterType::InventoryItem:
+        case ParameterType::InventoryItem: {
+            if (cmp && cmp->parameterType == p.parameterType) return p.intValue == cmp->intValue;
+            int fetchedID = 0;
+            if (!KickStarter::inventoryPort().FetchItem(compareVariableID, fetchedID)) return false;
+            return p.intValue == fetchedID;
+        }
         case ParameterType::Document:
             return cmp && cmp->parameterType == p.parameterType && p.intValue == cmp->intValue;
         case ParameterType::GlobalVariable:

@@ -52,6 +52,10 @@ FW_ENUM(HotspotDetection, MouseOver, PlayerVicinity, CustomScript)
 enum class HotspotIconDisplay { Never = 0, Always = 1, OnlyWhenHighlighting = 2, OnlyWhenFlashing = 3 };
 FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashing)
 
+// Whether an inventory item offers one interaction (use, combine) or a list of them.
+enum class InventoryInteractions { Multiple = 0, Single = 1 };
+FW_ENUM(InventoryInteractions, Multiple, Single)
+
 // Where hotspot icons are drawn.
 enum class ScreenWorld { ScreenSpace = 0, WorldSpace = 1 };
 FW_ENUM(ScreenWorld, ScreenSpace, WorldSpace)
@@ -93,6 +97,8 @@ struct SettingsManager {
     InputMethod inputMethod = InputMethod::MouseAndKeyboard;
     FW_InteractionMethod interactionMethod = FW_InteractionMethod::ContextSensitive;
     bool allowGameplayDuringConversations = false;
+    // Screen queries (FWScreen) keep to the device's safe area, clear of notches and rounded corners.
+    bool relyOnSafeArea = true;
 
     // Hotspots
     HotspotDetection hotspotDetection = HotspotDetection::MouseOver;
@@ -130,9 +136,22 @@ struct SettingsManager {
     std::string musicAttenuationParameter = "MusicVolume";
     std::string speechAttenuationParameter = "SpeechVolume";
 
+    // Inventory
+    InventoryInteractions inventoryInteractions = InventoryInteractions::Single;
+    // Items keep their slots (and empty slots stay in place) so the player can reorder them.
+    bool canReorderItems = false;
+
     // True when the loading screen is in use and the active scene is the authored loading scene (by
     // build index or by name, as loadingSceneIs says).
     bool IsInLoadingScene() const;
+
+    // Whether a clicked item can be selected to be used on something else. Only with multiple
+    // interactions under context-sensitive play is every item click answered by its interaction
+    // list instead.
+    bool CanSelectItems() const {
+        return inventoryInteractions == InventoryInteractions::Single ||
+               interactionMethod != FW_InteractionMethod::ContextSensitive;
+    }
 
     void VisitFields(FieldVisitor& v);
 };

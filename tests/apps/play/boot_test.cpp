@@ -3,17 +3,25 @@
 // warnings allowed are those of subsystems the game does not have yet.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "apps/common/play_session.h"
+#include "engine/image.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/characters/player_movement.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/inventory/runtime_inventory.h"
 #include "fw/scenes/scene_settings.h"
+#include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
 #include "log_capture.h"
@@ -59,7 +67,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 3u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 4u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
 
@@ -68,11 +76,19 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
               static_cast<fw::ActionListPort*>(fw::KickStarter::actionListManager()));
     EXPECT_EQ(&fw::KickStarter::scenesPort(), static_cast<fw::ScenesPort*>(fw::KickStarter::sceneSettings()));
     EXPECT_EQ(&fw::KickStarter::inputPort(), static_cast<fw::InputPort*>(fw::KickStarter::playerInput()));
+    ASSERT_NE(fw::KickStarter::playerCursor(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::cursorPort(), static_cast<fw::CursorPort*>(fw::KickStarter::playerCursor()));
     EXPECT_EQ(&fw::KickStarter::localVariablesPort(),
               static_cast<fw::LocalVariablesPort*>(fw::KickStarter::localVariables()));
     fw::RuntimeVariables* runtime = fw::KickStarter::runtimeVariables();
     EXPECT_EQ(&fw::KickStarter::variablesPort(), static_cast<fw::VariablesPort*>(runtime));
     EXPECT_EQ(&fw::KickStarter::actionVariablesPort(), static_cast<fw::ActionVariablesPort*>(runtime));
+    ASSERT_NE(fw::KickStarter::playerMovement(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::playerPort(),
+              static_cast<fw::PlayerPort*>(fw::KickStarter::playerMovement()));
+    ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::inventoryPort(),
+              static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
@@ -91,6 +107,77 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     session.Close();
     EXPECT_EQ(fw::Resource::referencesAsset(), nullptr);
     EXPECT_EQ(fw::KickStarter::stateHandler(), nullptr);
+}
+
+// Frame 5 of a headless run of the bundled game with the pointer moved to (x, y) (pixels from the
+// bottom left) on the first frame, read back from the PNG the run writes.
+engine::Image HeadlessFrameWithPointerAt(int x, int y) {
+    const fs::path dir = fs::temp_directory_path() / ("fw_boot_cursor_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "pointer.txt";
+    // The run ends a frame after the script's last event, so the pointer is set again after frame 5.
+    std::ofstream(script) << "f0 move " << x << ' ' << y << "\nf8 move " << x << ' ' << y << "\n";
+
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = script;
+    options.captureFrames = {5};
+    options.framesDir = dir;
+    options.maxFrames = 6;  // the run stops here, before the script's end
+    {
+        apps::PlaySession session;
+        std::ostringstream said;
+        EXPECT_TRUE(session.Open(options, said)) << said.str();
+        while (session.Step()) {
+        }
+    }
+    engine::Image frame = engine::LoadImageFile((dir / "frame_000005.png").string());
+    fs::remove_all(dir);
+    return frame;
+}
+
+// Whether any pixel of the square of `side` GUI pixels whose top-left corner is (left, top) differs
+// between the two frames.
+bool DiffersIn(const engine::Image& a, const engine::Image& b, int left, int top, int side) {
+    for (int y = top; y < top + side; ++y)
+        for (int x = left; x < left + side; ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return true;
+    return false;
+}
+
+// The game's animated pointer is drawn with its tip at the scripted pointer and nowhere else: two
+// runs with the pointer in different places differ only around the two pointer positions.
+TEST(BootTest, HeadlessFramesShowTheGamesCursorAtTheScriptedPointer) {
+    const engine::Image first = HeadlessFrameWithPointerAt(400, 300);
+    const engine::Image second = HeadlessFrameWithPointerAt(900, 200);
+    ASSERT_GT(first.width(), 0);
+    ASSERT_EQ(first.width(), second.width());
+    ASSERT_EQ(first.height(), second.height());
+    const int h = first.height();
+    // GUI pixels from the top: the tips are at (400, h - 300) and (900, h - 200). The pointer's
+    // picture is 2.5% of the screen wide and lies below and to the right of its tip.
+    const int side = static_cast<int>(first.width() * 0.025f) + 2;
+    struct Tip {
+        int x, y;
+    };
+    const Tip tips[] = {{400, h - 300}, {900, h - 200}};
+    for (const Tip& tip : tips) {
+        EXPECT_TRUE(DiffersIn(first, second, tip.x, tip.y, side)) << "a cursor at " << tip.x << ", " << tip.y;
+        EXPECT_FALSE(DiffersIn(first, second, tip.x - side - 2, tip.y - side - 2, side))
+            << "above left of the tip";
+    }
+    int outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            bool nearTip = false;
+            for (const Tip& tip : tips)
+                nearTip =
+                    nearTip || (x >= tip.x - 1 && x < tip.x + side && y >= tip.y - 1 && y < tip.y + side);
+            if (!nearTip && first.GetPixel(x, y) != second.GetPixel(x, y)) ++outside;
+        }
+    EXPECT_EQ(outside, 0) << "pixels that differ away from both pointers";
 }
 
 }  // namespace

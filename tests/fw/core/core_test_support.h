@@ -19,10 +19,13 @@
 #include "fw/core/input_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/multi_scene_checker.h"
+#include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/core/variables_port.h"
+#include "fw/inventory/inventory_manager.h"
+#include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
 #include "log_capture.h"
 #include "world_fixture.h"
@@ -57,6 +60,12 @@ class MockInput : public engine::Component, public fw::InputPort {
     MOCK_METHOD(void, DrawDragLine, (), (override));
 };
 using NiceInput = testing::NiceMock<MockInput>;
+
+class MockPlayer : public engine::Component, public fw::PlayerPort {
+  public:
+    MOCK_METHOD(void, UpdatePlayerMovement, (), (override));
+    MOCK_METHOD(fw::ComponentRef<fw::Player>, FindScenePlayer, (), (override));
+};
 
 // Stand-ins for the live global variables and a scene's locals.
 class MockVariables : public engine::Component, public fw::VariablesPort {

@@ -7,7 +7,9 @@
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
 #include "fw/input/input_classes.h"
+#include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
 namespace {
@@ -22,6 +24,8 @@ class StartupTest : public coretest::CoreTest {
         fw::RegisterVariableClasses(classes);
         fw::RegisterInputClasses(classes);
         fw::RegisterSceneClasses(classes);
+        fw::RegisterUIClasses(classes);
+        fw::RegisterInventoryClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/core_game", errors);
         ASSERT_TRUE(game) << errors.ToString();

@@ -131,6 +131,25 @@ TEST_F(StateHandlerTest, ThePassesDriveTheInputUnlessItIsLocked) {
     handler->FixedUpdate();
 }
 
+TEST_F(StateHandlerTest, TheFramePassMovesThePlayerOnlyInGameplayWithAMovementMethodUnlocked) {
+    Start();
+    AddPorts();
+    auto* player = fw::KickStarter::gameEngine()->AddComponent<testing::StrictMock<coretest::MockPlayer>>();
+    EXPECT_CALL(*player, UpdatePlayerMovement()).Times(1);
+    handler->Update();
+    testing::Mock::VerifyAndClearExpectations(player);
+
+    EXPECT_CALL(*player, UpdatePlayerMovement()).Times(0);
+    handler->SetMovementSystem(false);
+    handler->Update();
+    handler->SetMovementSystem(true);
+    handler->SetEnforceCutsceneMode(true);
+    handler->Update();
+    handler->SetEnforceCutsceneMode(false);
+    settings->movementMethod = fw::MovementMethod::None;
+    handler->Update();
+}
+
 TEST_F(StateHandlerTest, NothingRunsWithoutAnActiveKickStarterInTheLoadingSceneOrWhileSwitchedOff) {
     Start();
     AddPorts();

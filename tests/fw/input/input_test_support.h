@@ -24,6 +24,8 @@
 #include "fw/core/state_handler.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
+#include "fw/inventory/inventory_manager.h"
+#include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
 #include "world_fixture.h"
 

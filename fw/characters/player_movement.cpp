@@ -1,0 +1,83 @@
+#include "fw/characters/player_movement.h"
+
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/sprite.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "fw/characters/nav_mesh.h"
+#include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
+#include "fw/input/player_input.h"
+#include "fw/ui/click_marker.h"
+#include "fw/ui/player_cursor.h"
+
+namespace fw {
+
+void PlayerMovement::VisitFields(FieldVisitor& v) {
+    v.Field("clickMarkerPicture", clickMarkerPicture);
+    v.Field("clickMarkerLifeTime", clickMarkerLifeTime);
+    v.Field("clickMarkerPixelsPerUnit", clickMarkerPixelsPerUnit);
+}
+
+std::optional<engine::Vector3> PlayerMovement::GroundPointAt(engine::Vector2 screenPosition, float depth) {
+    engine::Camera* camera = KickStarter::CameraMain();
+    if (!camera) return std::nullopt;
+    const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
+    // The walking plane is z = depth; a ray along it never meets it.
+    if (std::fabs(ray.direction.z) < 1e-6f) return std::nullopt;
+    const float t = (depth - ray.origin.z) / ray.direction.z;
+    if (t < 0.0f) return std::nullopt;
+    return ray.origin + ray.direction * t;
+}
+
+ComponentRef<Player> PlayerMovement::FindScenePlayer() {
+    const std::vector<Player*> players = FindPlayers();
+    return players.empty() ? ComponentRef<Player>() : ComponentRef<Player>::Of(players.front());
+}
+
+void PlayerMovement::UpdatePlayerMovement() {
+    Player* player = KickStarter::player();
+    const SettingsManager* settings = KickStarter::settingsManager();
+    PlayerInput* input = KickStarter::playerInput();
+    if (!player || !settings || !input) return;
+
+    const MovementMethod method = settings->movementMethod;
+    const std::optional<engine::Vector3> ground =
+        GroundPointAt(input->GetMousePosition(), player->transform().position().z);
+    NavigationManager* navigation = KickStarter::navigationManager();
+    const bool walkable = ground && (!navigation || navigation->IsWalkable(*ground));
+    if (PlayerCursor* cursor = KickStarter::playerCursor()) {
+        const bool clickToMove =
+            method == MovementMethod::PointAndClick || method == MovementMethod::StraightToCursor;
+        cursor->SetOverWalkableGround(walkable && clickToMove);
+    }
+    if (method != MovementMethod::PointAndClick || !walkable) return;
+
+    const MouseState state = input->GetMouseState(true);
+    if (state != MouseState::SingleClick && state != MouseState::DoubleClick) return;
+    if (!player->MoveToPoint(*ground, state == MouseState::DoubleClick)) return;
+    input->ResetMouseClick();
+    if (!player->GetPath().empty()) ShowClickMarker(player->GetPath().back());
+}
+
+void PlayerMovement::ShowClickMarker(engine::Vector3 position) {
+    if (engine::Object* old = clickMarker_.get()) world().Destroy(old);
+    engine::Object* marker = world().CreateObject("ClickMarker", object()->scene());
+    marker->transform().SetPosition(position);
+    if (clickMarkerPicture) {
+        auto* renderer = marker->AddComponent<engine::SpriteRenderer>();
+        auto texture = std::const_pointer_cast<engine::Texture>(clickMarkerPicture.shared());
+        renderer->sprite =
+            engine::Sprite::Create(texture, std::nullopt, {0.5f, 0.5f}, clickMarkerPixelsPerUnit);
+    }
+    auto* click = marker->AddComponent<ClickMarker>();
+    click->lifeTime = clickMarkerLifeTime;
+    clickMarker_ = marker;
+}
+
+}  // namespace fw

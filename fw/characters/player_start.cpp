@@ -1,0 +1,77 @@
+#include "fw/characters/player_start.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+#include "fw/characters/player.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
+
+namespace fw {
+
+namespace {
+
+// The name of a build index, "" outside the build list.
+std::string SceneNameOf(int index) {
+    const auto& list = engine::World::Instance().buildList();
+    if (index < 0 || index >= static_cast<int>(list.size())) return "";
+    return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void PlayerStart::VisitFields(FieldVisitor& v) {
+    Marker::VisitFields(v);
+    v.Field("chooseSceneBy", chooseSceneBy);
+    v.Field("previousScene", previousScene);
+    v.Field("previousSceneName", previousSceneName);
+    v.Field("playerIDs", playerIDs);
+    v.Field("limitByPlayer", limitByPlayer);
+    v.Field("limitByActive", limitByActive);
+}
+
+void PlayerStart::PlacePlayerAt() {
+    Player* player = KickStarter::player();
+    if (!player) return;
+    const engine::Vector3 forward = ForwardDirection();
+    player->SetLookDirection({forward.x, forward.y}, true);
+    player->Teleport(Position());
+    EventManager::OnOccupyPlayerStart.Invoke(player, this);
+}
+
+bool PlayerStart::MatchesPreviousScene(int playerID, const PreviousScene& previous) const {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
+        if (limitByPlayer && std::find(playerIDs.begin(), playerIDs.end(), playerID) == playerIDs.end())
+            return false;
+        const Player* active = KickStarter::player();
+        const bool isActive = active && active->ID == playerID;
+        if (limitByActive == PlayerStartActiveOption::ActivePlayerOnly && !isActive) return false;
+        if (limitByActive == PlayerStartActiveOption::InactivePlayersOnly && isActive) return false;
+    }
+    const bool savesByName = settings && settings->referenceScenesInSave == ChooseSceneBy::Name;
+    if (chooseSceneBy == ChooseSceneBy::Name) {
+        if (previousSceneName.empty()) return false;
+        if (savesByName) return previousSceneName == previous.name;
+        const int index = engine::World::Instance().BuildIndexOf(previousSceneName);
+        return index >= 0 && index == previous.index;
+    }
+    if (previousScene < 0) return false;
+    if (savesByName) {
+        const std::string name = SceneNameOf(previousScene);
+        return !name.empty() && name == previous.name;
+    }
+    return previousScene == previous.index;
+}
+
+PlayerStart* PlayerStart::GetPlayerStart(int playerID, const PreviousScene& previous,
+                                         PlayerStart* defaultStart) {
+    for (PlayerStart* start : engine::World::Instance().FindObjectsOfType<PlayerStart>()) {
+        if (start->isActiveAndEnabled() && start->MatchesPreviousScene(playerID, previous)) {
+            return start;
+        }
+    }
+    return defaultStart;
+}
+
+}  // namespace fw

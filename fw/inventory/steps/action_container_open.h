@@ -1,0 +1,28 @@
+// ActionContainerOpen ("Container: Open"): opens a container, making it the one the player's
+// container menus show.
+#pragma once
+
+#include <string>
+
+#include "fw/actions/action.h"
+#include "fw/core/component_ref.h"
+#include "fw/inventory/steps/container_step_target.h"
+
+namespace fw {
+
+class ActionContainerOpen : public Action {
+  public:
+    ActionContainerOpen();
+    FW_ACTION_CLONE(ActionContainerOpen)
+
+    ContainerReference target;
+
+    void VisitFields(FieldVisitor& v) override;
+    void AssignValues(std::vector<ActionParameter>* parameters) override;
+    float Run() override;
+
+  private:
+    ComponentRef<Container> container_;
+};
+
+}  // namespace fw
