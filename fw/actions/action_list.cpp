@@ -235,16 +235,26 @@ bool ActionList::IsRegistered() const {
 // ---- the iterative runner ----
 
 void ActionList::ProcessAction(int index) {
-    work_.push_back(index);
+    work_.push_back(WorkItem{index, nullptr});
+    Drain();
+}
+
+void ActionList::Drain() {
     if (draining_) return;
     draining_ = true;
+    // Items pushed before the drain began were pushed in their order; the first runs first.
+    if (work_.size() > 1) std::reverse(work_.begin(), work_.end());
     while (!work_.empty()) {
-        int i = work_.back();
+        WorkItem item = work_.back();
         work_.pop_back();
         std::size_t mark = work_.size();
         std::uint32_t epoch = epoch_;
-        ProcessActionNow(i);
-        // Work added by this step runs next, in the order it was added (as nested calls would).
+        if (item.end) {
+            ProcessActionEnd(*item.end, item.index, false);
+        } else {
+            ProcessActionNow(item.index);
+        }
+        // Work added by this item runs next, in the order it was added (as nested calls would).
         if (epoch_ != epoch) mark = 0;
         if (work_.size() > mark + 1)
             std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(mark), work_.end());
@@ -265,7 +275,7 @@ void ActionList::ProcessActionNow(int index) {
         return;
     }
     if (!action->isEnabled) {
-        work_.push_back(index + 1);
+        work_.push_back(WorkItem{index + 1, nullptr});
         return;
     }
     if (isChangingScene) {
@@ -408,7 +418,11 @@ void ActionList::EndActionParallelAt(Action* action, int index) {
             if (end.skipAction == -1) end.skipAction = 0;
         }
     }
-    for (const auto& end : ends) ProcessActionEnd(end, index, false);
+    // Each output is followed to its end before the next one, whatever it does (Continue, Skip,
+    // Stop or RunCutscene): the outputs join the work stack in their order.
+    for (auto& end : ends)
+        work_.push_back(WorkItem{index, std::make_shared<const ActionEnd>(std::move(end))});
+    Drain();
 }
 
 void ActionList::ProcessActionEnd(const ActionEnd& actionEnd, int i, bool doStackOverflowDelay) {

@@ -157,8 +157,14 @@ class ActionList : public engine::Component, public Authored {
     engine::Routine DelayedStartRoutine(bool addToSkipQueue);
     engine::Routine EndCheckRoutine();
 
-    // The iterative runner: step indices waiting to be processed, newest branch first.
-    std::vector<int> work_;
+    // The iterative runner: steps to process and outputs to follow, newest branch first.
+    struct WorkItem {
+        int index = 0;
+        // Set: follow this output of the step at `index`; unset: process the step at `index`.
+        std::shared_ptr<const ActionEnd> end;
+    };
+    void Drain();
+    std::vector<WorkItem> work_;
     bool draining_ = false;
     std::uint32_t epoch_ = 0;
     engine::RoutineId delayedStart_ = 0;

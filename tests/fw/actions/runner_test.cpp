@@ -233,6 +233,35 @@ TEST_F(RunnerTest, ParallelBranchesRunDepthFirstInOutputOrder) {
     EXPECT_EQ(Log(), "A1 A2 B1 B2");
 }
 
+TEST_F(RunnerTest, ParallelOutputsAreFollowedInTheirOrderWhateverTheyDo) {
+    // The second output starts another list (scene or asset) or stops; the first output's branch
+    // still runs to its end before it.
+    enum class Second { SceneList, AssetList, Stop };
+    for (Second second : {Second::SceneList, Second::AssetList, Second::Stop}) {
+        SCOPED_TRACE(static_cast<int>(second));
+        log.clear();
+        Steps other;
+        Probe(other, "B")->SetOutput(Stop());
+        Steps s;
+        auto par = std::make_unique<ParallelStep>();
+        ActionEnd first = SkipTo(1);
+        ActionEnd then = Stop();
+        std::shared_ptr<fw::ActionListAsset> asset;
+        if (second == Second::SceneList) then = ActionEnd(MakeList("Other", std::move(other)));
+        if (second == Second::AssetList) {
+            asset = MakeAsset("OtherAsset", std::move(other));
+            then = ActionEnd(asset);
+        }
+        par->endings = {first, then};
+        s.push_back(std::move(par));
+        Probe(s, "A");
+        Probe(s, "A2")->SetOutput(Stop());
+        MakeList("Par", std::move(s))->Interact();
+        EXPECT_EQ(Log(), second == Second::Stop ? "A A2" : "A A2 B");
+        Frames(2);
+    }
+}
+
 // ---- game state ----
 
 TEST_F(RunnerTest, ABlockingListMakesTheStateCutsceneUntilItEnds) {
