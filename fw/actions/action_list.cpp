@@ -42,6 +42,10 @@ void ActionList::Awake() {
     if (source == ActionListSource::AssetFile && assetFile) DownloadFromAsset();
 }
 
+void ActionList::OnDisable() {
+    if (IsRegisteredRunning()) Kill();
+}
+
 void ActionList::BorrowSteps(std::vector<Action*> steps) {
     borrowedSteps_ = true;
     borrowed_ = std::move(steps);

@@ -74,6 +74,9 @@ class ActionList : public engine::Component, public Authored {
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
+    // A running list whose object goes inactive ends its run (as Kill): its routines stop with the
+    // object, so a run left registered would block gameplay for good.
+    void OnDisable() override;
 
     // ---- starting and stopping ----
     virtual void Interact();

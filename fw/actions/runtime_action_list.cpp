@@ -20,6 +20,7 @@ void RuntimeActionList::OnEnable() {
 }
 
 void RuntimeActionList::OnDisable() {
+    ActionList::OnDisable();
     beforeSceneChange_.Reset();
     afterSceneChange_.Reset();
 }

@@ -4,6 +4,7 @@
 
 #include "actions_fixture.h"
 #include "fw/actions/action_templates.h"
+#include "fw/actions/adv_game_lists.h"
 
 namespace fwtest {
 namespace {
@@ -278,6 +279,44 @@ TEST_F(RunnerTest, ABlockingListMakesTheStateCutsceneUntilItEnds) {
     list->actionListType = fw::ActionListType::RunInBackground;
     list->Interact();
     EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+}
+
+TEST_F(RunnerTest, DeactivatingTheObjectOfARunningBlockingListEndsItsRun) {
+    auto* state = fw::KickStarter::stateHandler();
+    ASSERT_NE(state, nullptr);
+    for (bool fromAsset : {false, true}) {
+        SCOPED_TRACE(fromAsset ? "asset" : "scene");
+        Steps s;
+        Probe(s, "W", 2, 10.0f);
+        engine::Object* host = nullptr;
+        std::shared_ptr<fw::ActionListAsset> asset;
+        if (fromAsset) {
+            asset = MakeAsset("Blocking", std::move(s));
+            fw::RuntimeActionList* run = fw::AdvGameLists::RunActionListAsset(asset);
+            ASSERT_NE(run, nullptr);
+            host = run->object();
+            ASSERT_TRUE(assetRegister->IsListRunning(asset.get()));
+        } else {
+            auto* list = MakeList("Cut", std::move(s));
+            list->Interact();
+            host = list->object();
+        }
+        ASSERT_EQ(state->gameState(), fw::GameState::Cutscene);
+
+        host->SetActive(false);
+        EXPECT_TRUE(sceneRegister->ActiveLists().empty());
+        if (fromAsset) {
+            EXPECT_TRUE(assetRegister->ActiveLists().empty());
+        }
+        Frames(2);
+        EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+        if (!fromAsset) {
+            host->SetActive(true);
+            Frames(1);
+            EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+            world().Destroy(host);
+        }
+    }
 }
 
 // ---- skipping ----
