@@ -390,13 +390,16 @@ int ActionList::ResolveSkipTarget(const ActionEnd& end) const {
 void ActionList::EndActionAt(Action* action, int index) {
     static const ActionEnd kStop(true);
     action->isRunning = false;
-    int output = action->GetNextOutputIndex();
     const auto endingCount = static_cast<int>(action->endings.size());
+    // A skip that replays the recorded output does not ask the step again: asking may change its
+    // state (a sequence advances, a random check records a new draw).
+    const bool replay = isSkipping && action->NumSockets() >= 2 && action->lastRunOutput >= 0 &&
+                        action->lastRunOutput < endingCount;
+    int output = replay ? action->lastRunOutput : action->GetNextOutputIndex();
     const ActionEnd* end = &kStop;
     if (action->NumSockets() < 1) {
         end = &kStop;
-    } else if (isSkipping && action->NumSockets() >= 2 && action->lastRunOutput >= 0 &&
-               action->lastRunOutput < endingCount) {
+    } else if (replay) {
         end = &action->endings[static_cast<std::size_t>(action->lastRunOutput)];
     } else {
         if (output < 0 || output >= endingCount) {

@@ -5,6 +5,7 @@
 #include "actions_fixture.h"
 #include "fw/actions/action_templates.h"
 #include "fw/actions/adv_game_lists.h"
+#include "fw/actions/steps/flow/action_random_check.h"
 
 namespace fwtest {
 namespace {
@@ -337,6 +338,53 @@ TEST_F(RunnerTest, SkippingReplaysTheRecordedOutputOfAPartlyPlayedList) {
     flag = true;  // the check would now choose the other branch
     sceneRegister->EndCutscene();
     EXPECT_EQ(Log(), "W W! F!");
+}
+
+TEST_F(RunnerTest, AReplayedOutputDoesNotAskTheStepAgain) {
+    // The first step chose output 1 (to the waiting step); skipping replays that choice. Asking the
+    // step again would use up its next scripted output, or make the random check record a draw
+    // other than the branch taken (it never draws the same output twice in a row).
+    for (bool randomCheck : {false, true}) {
+        SCOPED_TRACE(randomCheck ? "random check" : "probe");
+        log.clear();
+        Steps s;
+        ProbeStep* probe = nullptr;
+        fw::ActionRandomCheck* random = nullptr;
+        if (randomCheck) {
+            auto check = std::make_unique<fw::ActionRandomCheck>();
+            check->disallowSuccessive = true;
+            check->saveToVariable = false;
+            random = check.get();
+            s.push_back(std::move(check));
+        } else {
+            probe = Probe(s, "Q");
+            probe->sockets = 2;
+            probe->outputs = {1, 0};
+        }
+        s[0]->SetOutputs({SkipTo(1), SkipTo(2)});
+        Probe(s, "T")->SetOutput(Stop());
+        Probe(s, "W", 2, 5);
+        Probe(s, "F")->SetOutput(Stop());
+        auto* list = MakeList("Cut", std::move(s));
+        list->Interact();
+        if (random && Log() != "W") {  // the draw went the other way: rerun until it takes output 1
+            int tries = 0;
+            while (Log() != "W" && ++tries < 50) {
+                list->Kill();
+                log.clear();
+                list->Interact();
+            }
+        }
+        ASSERT_EQ(Log().substr(Log().size() - 1), "W");
+        sceneRegister->EndCutscene();
+        EXPECT_EQ(Log().substr(Log().size() - 5), "W! F!");
+        if (probe) {
+            EXPECT_EQ(probe->outputs, std::vector<int>{0});
+        } else {
+            EXPECT_EQ(random->ownVarValue, 1);
+        }
+        Frames(1);
+    }
 }
 
 TEST_F(RunnerTest, SkippingALoopEndsAfterThreeTimesTheStepCount) {
