@@ -608,6 +608,11 @@ void ActionList::Resume(int startIndex, const std::vector<int>& indices, const s
     AddResumeToManager(startIndex);
     runner::RaiseResumeActionList(this);
     const std::vector<int> parked = resumeIndices;
+    // Parked steps that no longer exist resume nothing; with none left the run ends at once.
+    if (std::none_of(parked.begin(), parked.end(), [this](int i) { return i >= 0 && i < NumActions(); })) {
+        CheckEndCutscene();
+        return;
+    }
     for (int index : parked) {
         if (index < 0 || index >= NumActions()) continue;
         if (rerunPausedActions) {

@@ -192,8 +192,23 @@ void ActionListAssetManager::LoadData(const std::string& data) {
     activeLists_.clear();
     for (const std::string& piece : runner::Split(data, "|")) {
         auto entry = std::make_shared<ActiveList>();
-        if (entry->LoadData(piece, nullptr, ActiveList::Register::Asset))
+        if (!entry->LoadData(piece, nullptr, ActiveList::Register::Asset)) continue;
+        // An asset that runs once at a time has one entry: duplicates in the text are merged into
+        // the first (its parked steps and its place in the skip queue).
+        const ActionListAsset* asset = entry->actionListAsset.get();
+        auto first = std::find_if(activeLists_.begin(), activeLists_.end(),
+                                  [asset](const auto& e) { return e->IsFor(asset); });
+        if (first == activeLists_.end() || asset->canRunMultipleInstances) {
             activeLists_.push_back(std::move(entry));
+            continue;
+        }
+        ActiveList& kept = **first;
+        for (int index : entry->resumeIndices)
+            if (std::find(kept.resumeIndices.begin(), kept.resumeIndices.end(), index) ==
+                kept.resumeIndices.end())
+                kept.resumeIndices.push_back(index);
+        kept.inSkipQueue = kept.inSkipQueue || entry->inSkipQueue;
+        kept.isRunning = kept.isRunning || entry->isRunning;
     }
 }
 
