@@ -88,6 +88,8 @@ class ActionList : public engine::Component, public Authored {
     void ResetList();
     void ResetSkips();
     bool AreActionsRunning() const;
+    // Whether a start after triggerTime is waiting to happen.
+    bool IsStartPending() const { return delayedStart_ != 0; }
     bool IsSkippable() const { return isSkippable && actionListType == ActionListType::PauseGameplay; }
     void Pause();
     void Resume(int startIndex, const std::vector<int>& indices, const std::string& parameterData,
