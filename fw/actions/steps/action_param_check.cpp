@@ -4,6 +4,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/variables/parameter_variables.h"
+#include "fw/variables/variables.h"
 
 namespace fw {
 
@@ -48,8 +49,7 @@ void ActionParamCheck::AssignValues(std::vector<ActionParameter>* parameters) {
     if (!runtimeCompareObject_ && compareObject.constantID() != 0)
         runtimeCompareObject_ = compareObject.Resolve();
     engine::Object* holder = compareVariables.get() ? compareVariables.get() : compareVariables.Resolve();
-    runtimeCompareVariables_ =
-        holder && !holder->components().empty() ? holder->components().front().get() : nullptr;
+    runtimeCompareVariables_ = holder ? holder->GetComponent<Variables>() : nullptr;
 }
 
 int ActionParamCheck::GetNextOutputIndex() {
