@@ -116,17 +116,10 @@ void KickStarter::SetCameraMain(ComponentRef<engine::Camera> value) {
 }
 
 engine::Transform* KickStarter::CameraMainTransform() {
-    if (!cameraMainTransform_) {
-        const SettingsManager* settings = settingsManager();
-        ComponentRef<engine::Camera> camera;
-        if (settings && settings->cacheCameraMain) {
-            CameraMain();
-            camera = cameraMain_;
-        } else {
-            camera = CurrentEngineCamera();
-        }
-        cameraMainTransform_ = camera.object();
-    }
+    // The kept transform is taken again whenever the camera it came from is no longer CameraMain.
+    engine::Camera* camera = CameraMain();
+    engine::Object* from = camera ? camera->object() : nullptr;
+    if (cameraMainTransform_.get() != from) cameraMainTransform_ = engine::Handle<engine::Object>(from);
     engine::Object* o = cameraMainTransform_.get();
     return o ? &o->transform() : nullptr;
 }
