@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/audio_mixer.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -327,6 +328,11 @@ void KickStarter::TurnOnFW() {
         return;
     }
     handler->SetFWState(true);
+    // Switched off, nothing kept the pause: a game that is paused now pauses the engine again.
+    if (handler->gameState() == GameState::Paused) {
+        World().audio().SetListenerPaused(true);
+        World().time().SetTimeScale(0.0f);
+    }
     if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(true);
     FWDebug::Log("Fablewick has been turned on.");
 }
@@ -339,6 +345,9 @@ void KickStarter::TurnOffFW() {
     }
     if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(false);
     handler->SetFWState(false);
+    // Nothing runs while switched off, so a pause left in place could never be undone.
+    World().audio().SetListenerPaused(false);
+    World().time().SetTimeScale(inputPort().TimeScale());
     FWDebug::Log("Fablewick has been turned off.");
 }
 
