@@ -1,11 +1,11 @@
 #include "apps/common/content_commands.h"
 
+#include <map>
+
 #include "apps/common/game_loading.h"
 #include "fw/content/schema.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
-
-#include <map>
 
 namespace apps {
 
