@@ -42,6 +42,10 @@ void ActionList::Awake() {
     if (source == ActionListSource::AssetFile && assetFile) DownloadFromAsset();
 }
 
+void ActionList::OnDisable() {
+    if (IsRegisteredRunning()) Kill();
+}
+
 void ActionList::BorrowSteps(std::vector<Action*> steps) {
     borrowedSteps_ = true;
     borrowed_ = std::move(steps);
@@ -235,16 +239,26 @@ bool ActionList::IsRegistered() const {
 // ---- the iterative runner ----
 
 void ActionList::ProcessAction(int index) {
-    work_.push_back(index);
+    work_.push_back(WorkItem{index, nullptr});
+    Drain();
+}
+
+void ActionList::Drain() {
     if (draining_) return;
     draining_ = true;
+    // Items pushed before the drain began were pushed in their order; the first runs first.
+    if (work_.size() > 1) std::reverse(work_.begin(), work_.end());
     while (!work_.empty()) {
-        int i = work_.back();
+        WorkItem item = work_.back();
         work_.pop_back();
         std::size_t mark = work_.size();
         std::uint32_t epoch = epoch_;
-        ProcessActionNow(i);
-        // Work added by this step runs next, in the order it was added (as nested calls would).
+        if (item.end) {
+            ProcessActionEnd(*item.end, item.index, false);
+        } else {
+            ProcessActionNow(item.index);
+        }
+        // Work added by this item runs next, in the order it was added (as nested calls would).
         if (epoch_ != epoch) mark = 0;
         if (work_.size() > mark + 1)
             std::reverse(work_.begin() + static_cast<std::ptrdiff_t>(mark), work_.end());
@@ -265,7 +279,7 @@ void ActionList::ProcessActionNow(int index) {
         return;
     }
     if (!action->isEnabled) {
-        work_.push_back(index + 1);
+        work_.push_back(WorkItem{index + 1, nullptr});
         return;
     }
     if (isChangingScene) {
@@ -376,13 +390,16 @@ int ActionList::ResolveSkipTarget(const ActionEnd& end) const {
 void ActionList::EndActionAt(Action* action, int index) {
     static const ActionEnd kStop(true);
     action->isRunning = false;
-    int output = action->GetNextOutputIndex();
     const auto endingCount = static_cast<int>(action->endings.size());
+    // A skip that replays the recorded output does not ask the step again: asking may change its
+    // state (a sequence advances, a random check records a new draw).
+    const bool replay = isSkipping && action->NumSockets() >= 2 && action->lastRunOutput >= 0 &&
+                        action->lastRunOutput < endingCount;
+    int output = replay ? action->lastRunOutput : action->GetNextOutputIndex();
     const ActionEnd* end = &kStop;
     if (action->NumSockets() < 1) {
         end = &kStop;
-    } else if (isSkipping && action->NumSockets() >= 2 && action->lastRunOutput >= 0 &&
-               action->lastRunOutput < endingCount) {
+    } else if (replay) {
         end = &action->endings[static_cast<std::size_t>(action->lastRunOutput)];
     } else {
         if (output < 0 || output >= endingCount) {
@@ -408,7 +425,11 @@ void ActionList::EndActionParallelAt(Action* action, int index) {
             if (end.skipAction == -1) end.skipAction = 0;
         }
     }
-    for (const auto& end : ends) ProcessActionEnd(end, index, false);
+    // Each output is followed to its end before the next one, whatever it does (Continue, Skip,
+    // Stop or RunCutscene): the outputs join the work stack in their order.
+    for (auto& end : ends)
+        work_.push_back(WorkItem{index, std::make_shared<const ActionEnd>(std::move(end))});
+    Drain();
 }
 
 void ActionList::ProcessActionEnd(const ActionEnd& actionEnd, int i, bool doStackOverflowDelay) {
@@ -587,6 +608,11 @@ void ActionList::Resume(int startIndex, const std::vector<int>& indices, const s
     AddResumeToManager(startIndex);
     runner::RaiseResumeActionList(this);
     const std::vector<int> parked = resumeIndices;
+    // Parked steps that no longer exist resume nothing; with none left the run ends at once.
+    if (std::none_of(parked.begin(), parked.end(), [this](int i) { return i >= 0 && i < NumActions(); })) {
+        CheckEndCutscene();
+        return;
+    }
     for (int index : parked) {
         if (index < 0 || index >= NumActions()) continue;
         if (rerunPausedActions) {

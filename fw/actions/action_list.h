@@ -74,6 +74,9 @@ class ActionList : public engine::Component, public Authored {
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
+    // A running list whose object goes inactive ends its run (as Kill): its routines stop with the
+    // object, so a run left registered would block gameplay for good.
+    void OnDisable() override;
 
     // ---- starting and stopping ----
     virtual void Interact();
@@ -85,6 +88,8 @@ class ActionList : public engine::Component, public Authored {
     void ResetList();
     void ResetSkips();
     bool AreActionsRunning() const;
+    // Whether a start after triggerTime is waiting to happen.
+    bool IsStartPending() const { return delayedStart_ != 0; }
     bool IsSkippable() const { return isSkippable && actionListType == ActionListType::PauseGameplay; }
     void Pause();
     void Resume(int startIndex, const std::vector<int>& indices, const std::string& parameterData,
@@ -157,8 +162,14 @@ class ActionList : public engine::Component, public Authored {
     engine::Routine DelayedStartRoutine(bool addToSkipQueue);
     engine::Routine EndCheckRoutine();
 
-    // The iterative runner: step indices waiting to be processed, newest branch first.
-    std::vector<int> work_;
+    // The iterative runner: steps to process and outputs to follow, newest branch first.
+    struct WorkItem {
+        int index = 0;
+        // Set: follow this output of the step at `index`; unset: process the step at `index`.
+        std::shared_ptr<const ActionEnd> end;
+    };
+    void Drain();
+    std::vector<WorkItem> work_;
     bool draining_ = false;
     std::uint32_t epoch_ = 0;
     engine::RoutineId delayedStart_ = 0;

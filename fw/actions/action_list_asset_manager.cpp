@@ -79,9 +79,12 @@ int ActionListAssetManager::EndAssetList(const ActionListAsset* asset, const Act
                                          bool forceEndAll) {
     if (!asset) return 0;
     int count = 0;
-    for (std::size_t i = 0; i < activeLists_.size(); ++i) {
-        std::shared_ptr<ActiveList> e = activeLists_[i];
+    // One pass over the entries as they stood: ending one may change the register, and an entry
+    // that was kept is not ended (nor warned about) again.
+    Entries snapshot = activeLists_;
+    for (const std::shared_ptr<ActiveList>& e : snapshot) {
         if (!e->IsFor(asset)) continue;
+        if (std::find(activeLists_.begin(), activeLists_.end(), e) == activeLists_.end()) continue;
         if (action && e->actionList && e->actionList->Contains(action)) continue;
         std::size_t before = activeLists_.size();
         e->resumeIndices.clear();
@@ -94,7 +97,6 @@ int ActionListAssetManager::EndAssetList(const ActionListAsset* asset, const Act
         }
         ++count;
         if (asset->canRunMultipleInstances && !forceEndAll) return count;
-        i = static_cast<std::size_t>(-1);  // the register changed: scan again from the start
     }
     return count;
 }
@@ -190,8 +192,23 @@ void ActionListAssetManager::LoadData(const std::string& data) {
     activeLists_.clear();
     for (const std::string& piece : runner::Split(data, "|")) {
         auto entry = std::make_shared<ActiveList>();
-        if (entry->LoadData(piece, nullptr, ActiveList::Register::Asset))
+        if (!entry->LoadData(piece, nullptr, ActiveList::Register::Asset)) continue;
+        // An asset that runs once at a time has one entry: duplicates in the text are merged into
+        // the first (its parked steps and its place in the skip queue).
+        const ActionListAsset* asset = entry->actionListAsset.get();
+        auto first = std::find_if(activeLists_.begin(), activeLists_.end(),
+                                  [asset](const auto& e) { return e->IsFor(asset); });
+        if (first == activeLists_.end() || asset->canRunMultipleInstances) {
             activeLists_.push_back(std::move(entry));
+            continue;
+        }
+        ActiveList& kept = **first;
+        for (int index : entry->resumeIndices)
+            if (std::find(kept.resumeIndices.begin(), kept.resumeIndices.end(), index) ==
+                kept.resumeIndices.end())
+                kept.resumeIndices.push_back(index);
+        kept.inSkipQueue = kept.inSkipQueue || entry->inSkipQueue;
+        kept.isRunning = kept.isRunning || entry->isRunning;
     }
 }
 

@@ -20,6 +20,7 @@ void RuntimeActionList::OnEnable() {
 }
 
 void RuntimeActionList::OnDisable() {
+    ActionList::OnDisable();
     beforeSceneChange_.Reset();
     afterSceneChange_.Reset();
 }
@@ -84,6 +85,7 @@ void RuntimeActionList::BeginActionList(int index, bool addToSkipQueue) {
     ActionListAssetManager* assets = runner::AssetRegister();
     if (!assets) {
         runner::Warning("Cannot run " + name() + " because no ActionListManager was found.", object());
+        DestroySelf();
         return;
     }
     assets->AddToList(this, assetSource, addToSkipQueue, index, isSkipping);
@@ -96,6 +98,9 @@ void RuntimeActionList::Kill() {
     ResetList();
     if (ActionListAssetManager* assets = runner::AssetRegister()) assets->EndAssetList(this);
     runner::RaiseEndActionList(this, assetSource.get(), wasSkipping);
+    // The host exists for this run alone: it goes when the run ends, whether or not a register
+    // entry named it.
+    DestroySelf();
 }
 
 void RuntimeActionList::ReturnLastResultToSource(int index, int i) {

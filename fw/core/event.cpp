@@ -22,6 +22,15 @@ std::shared_ptr<const ListenerList::List> ListenerList::Load() const {
     return list_.load(std::memory_order_acquire);
 }
 
+bool ListenerList::StillListed(std::uint64_t id, const List* snapshot) const {
+    auto now = Load();
+    if (now.get() == snapshot) return true;
+    if (!now) return false;
+    for (const auto& e : *now)
+        if (e.id == id) return true;
+    return false;
+}
+
 void ListenerList::Clear() {
     list_.store(nullptr, std::memory_order_release);
 }

@@ -4,9 +4,10 @@
 // or destroyed (or until Unsubscribe is called with it). Listeners are called in the order they
 // subscribed, synchronously inside Invoke. The list is replaced atomically on every change
 // (copy, modify, compare-and-swap, retry on conflict), so Invoke walks an immutable snapshot: a
-// listener may subscribe or unsubscribe anything, itself included, while it is being called; the
-// change applies from the next Invoke on. A listener that throws is reported to the engine log and
-// the remaining listeners still run: a failing listener never unwinds into the code raising the event.
+// listener may subscribe or unsubscribe anything, itself included, while it is being called. A
+// listener added meanwhile is called from the next Invoke on; one removed meanwhile (by whoever) is
+// not called again, also not later in the same Invoke. A listener that throws is reported to the engine log
+// and the remaining listeners still run: a failing listener never unwinds into the code raising the event.
 #pragma once
 
 #include <atomic>
@@ -44,6 +45,8 @@ class ListenerList {
     void Clear();
     void Add(std::uint64_t id, std::shared_ptr<const void> listener);
     void Remove(std::uint64_t id);
+    // Whether `id` is still subscribed; `snapshot` is the list the caller walks (unchanged: yes).
+    bool StillListed(std::uint64_t id, const List* snapshot) const;
 
   private:
     std::atomic<std::shared_ptr<const List>> list_;
@@ -136,6 +139,7 @@ class Event<R(Args...)> : private detail::EventBase {
         auto list = core_->Load();
         if (!list || list->empty()) return false;
         for (const auto& entry : *list) {
+            if (!core_->StillListed(entry.id, list.get())) continue;
             try {
                 ListenerOf(entry)(args...);
             } catch (const std::exception& e) {
@@ -151,6 +155,7 @@ class Event<R(Args...)> : private detail::EventBase {
         auto list = core_->Load();
         if (!list || list->empty()) return false;
         for (const auto& entry : *list) {
+            if (!core_->StillListed(entry.id, list.get())) continue;
             try {
                 result = ListenerOf(entry)(args...);
             } catch (const std::exception& e) {

@@ -69,6 +69,8 @@ void FWDebug::Write(DebugLogType type, std::string_view message, const engine::O
         }
     }
     if (!displayed) return;
+    // The object concerned is named after the message, so the reader can find it.
+    if (context && context->alive()) text += " '" + context->name() + "'";
     text.append(kSuffix);
     engine::Log(LevelOf(type), text);
 }

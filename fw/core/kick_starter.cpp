@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/audio_mixer.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -116,17 +117,10 @@ void KickStarter::SetCameraMain(ComponentRef<engine::Camera> value) {
 }
 
 engine::Transform* KickStarter::CameraMainTransform() {
-    if (!cameraMainTransform_) {
-        const SettingsManager* settings = settingsManager();
-        ComponentRef<engine::Camera> camera;
-        if (settings && settings->cacheCameraMain) {
-            CameraMain();
-            camera = cameraMain_;
-        } else {
-            camera = CurrentEngineCamera();
-        }
-        cameraMainTransform_ = camera.object();
-    }
+    // The kept transform is taken again whenever the camera it came from is no longer CameraMain.
+    engine::Camera* camera = CameraMain();
+    engine::Object* from = camera ? camera->object() : nullptr;
+    if (cameraMainTransform_.get() != from) cameraMainTransform_ = engine::Handle<engine::Object>(from);
     engine::Object* o = cameraMainTransform_.get();
     return o ? &o->transform() : nullptr;
 }
@@ -340,6 +334,11 @@ void KickStarter::TurnOnFW() {
         return;
     }
     handler->SetFWState(true);
+    // Switched off, nothing kept the pause: a game that is paused now pauses the engine again.
+    if (handler->gameState() == GameState::Paused) {
+        World().audio().SetListenerPaused(true);
+        World().time().SetTimeScale(0.0f);
+    }
     if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(true);
     FWDebug::Log("Fablewick has been turned on.");
 }
@@ -352,6 +351,9 @@ void KickStarter::TurnOffFW() {
     }
     if (EventManager* events = eventManager()) events->Call_OnManuallySwitchFW(false);
     handler->SetFWState(false);
+    // Nothing runs while switched off, so a pause left in place could never be undone.
+    World().audio().SetListenerPaused(false);
+    World().time().SetTimeScale(inputPort().TimeScale());
     FWDebug::Log("Fablewick has been turned off.");
 }
 

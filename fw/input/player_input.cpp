@@ -241,7 +241,9 @@ void PlayerInput::UpdateTouchInput(const InputSettings& settings) {
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled:
             mouseState = ReleasedState();
-            if (clickTime > 0.0f) resetMouseClickThisFrame = true;
+            // A touch shorter than the tap threshold is a tap: with touch-up interaction the scene
+            // gets its click now.
+            if (touchTime < touchThreshold) resetMouseClickThisFrame = true;
             hasUnclickedSinceClick = true;
             break;
     }

@@ -82,7 +82,7 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
     bool hasUnclickedSinceClick = false;
     bool lastClickWasDouble = false;
     float lastclickTime = 0.0f;
-    bool resetMouseClickThisFrame = false;  // a touch was released within the click cool-down
+    bool resetMouseClickThisFrame = false;  // a touch shorter than touchThreshold was released
 
     // ---- Drag geometry (y from the top) ----
     engine::Vector2 dragStartPosition;

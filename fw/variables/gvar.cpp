@@ -63,28 +63,9 @@ GVar::GVar(const std::vector<int>& idArray) {
     label = "Variable " + std::to_string(id + 1);
 }
 
-GVar::GVar(const GVar& other)
-    : label(other.label),
-      id(other.id),
-      type(other.type),
-      val(other.val),
-      floatVal(other.floatVal),
-      textVal(other.textVal),
-      sceneObjectVal(other.sceneObjectVal),
-      sceneObjectSaveReferences(other.sceneObjectSaveReferences),
-      objectVal(other.objectVal),
-      popUps(other.popUps),
-      vector3Val(other.vector3Val),
-      link(other.link),
-      pmVar(other.pmVar),
-      updateLinkOnStart(other.updateLinkOnStart),
-      canTranslate(other.canTranslate),
-      popUpID(other.popUpID),
-      textValLineID(other.textValLineID),
-      popUpsLineID(other.popUpsLineID),
-      backupFloatVal(other.floatVal),
-      backupVal(other.val),
-      runtimeTranslations(other.runtimeTranslations) {
+GVar::GVar(const GVar& other) : GVarFields(other) {
+    backupFloatVal = floatVal;
+    backupVal = val;
     if (type == VariableType::SceneObject) {
         engine::Object* o = SceneObjectValue();
         textVal = o ? o->name() : "";

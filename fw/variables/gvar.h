@@ -65,8 +65,9 @@ class PopUpLabelData {
     int Length() const { return static_cast<int>(labels.size()); }
 };
 
-class GVar {
-  public:
+// The stored fields of a variable, apart so that GVar's copy copies them all (a field added here is
+// copied without further work) and fixes up only what must differ.
+struct GVarFields {
     std::string label;
     int id = 0;
     VariableType type = VariableType::Boolean;
@@ -91,7 +92,10 @@ class GVar {
     int backupVal = 0;
     // Run time only: one text per extra language (index = language - 1).
     std::vector<std::string> runtimeTranslations;
+};
 
+class GVar : public GVarFields {
+  public:
     GVar() = default;
     // A new Boolean variable with an ID not in `idArray`, labelled "Variable " + (id + 1).
     explicit GVar(const std::vector<int>& idArray);

@@ -5,6 +5,7 @@
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/core/kick_starter.h"
 #include "fw/variables/parameter_variables.h"
+#include "fw/variables/variables.h"
 
 namespace fw {
 
@@ -49,8 +50,7 @@ void ActionParamCheck::AssignValues(std::vector<ActionParameter>* parameters) {
     if (!runtimeCompareObject_ && compareObject.constantID() != 0)
         runtimeCompareObject_ = compareObject.Resolve();
     engine::Object* holder = compareVariables.get() ? compareVariables.get() : compareVariables.Resolve();
-    runtimeCompareVariables_ =
-        holder && !holder->components().empty() ? holder->components().front().get() : nullptr;
+    runtimeCompareVariables_ = holder ? holder->GetComponent<Variables>() : nullptr;
 }
 
 int ActionParamCheck::GetNextOutputIndex() {

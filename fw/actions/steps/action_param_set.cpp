@@ -10,6 +10,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/variables/parameter_variables.h"
+#include "fw/variables/variables.h"
 
 namespace fw {
 
@@ -78,8 +79,8 @@ void ActionParamSet::AssignValues(std::vector<ActionParameter>* parameters) {
     runtimeVector_ = vector3Value;
     runtimeVariables_ = nullptr;
     runtimeVariableID_ = intValue;
-    if (engine::Object* holder = AssignFile(0, variables.get()); holder && !holder->components().empty())
-        runtimeVariables_ = holder->components().front().get();
+    engine::Object* holder = variables.get() ? variables.get() : variables.Resolve();
+    if (holder) runtimeVariables_ = holder->GetComponent<Variables>();
 
     if (!parameter_) return;
 

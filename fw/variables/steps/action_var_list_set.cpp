@@ -6,6 +6,12 @@
 
 namespace fw {
 
+namespace {
+bool IsListLength(const int& length) {
+    return length <= ActionVarListSet::kMaxListLength;
+}
+}  // namespace
+
 ActionVarListSet::ActionVarListSet() {
     category = ActionCategory::Custom;
     title = "Set list";
@@ -14,7 +20,7 @@ ActionVarListSet::ActionVarListSet() {
 
 void ActionVarListSet::VisitFields(FieldVisitor& v) {
     Action::VisitFields(v);
-    v.Field("listLength", listLength);
+    v.Field("listLength", listLength, Accepting<&IsListLength>("a list length of at most 10000"));
     v.Field("variableID", variableID);
     v.Field("emptyValue", emptyValue);
     v.Field("typeVar", typeVar);
@@ -30,9 +36,15 @@ float ActionVarListSet::Run() {
                    " since it cannot be found or is not a String!");
         return 0;
     }
+    int length = listLength;
+    if (length > kMaxListLength) {
+        LogWarning("The list length " + std::to_string(listLength) + " is more than " +
+                   std::to_string(kMaxListLength) + "; the list is cut to that length.");
+        length = kMaxListLength;
+    }
     std::string text;
-    text.reserve(static_cast<std::size_t>(listLength) * (emptyValue.size() + 1));
-    for (int i = 0; i < listLength; ++i) {
+    text.reserve(static_cast<std::size_t>(length) * (emptyValue.size() + 1));
+    for (int i = 0; i < length; ++i) {
         if (i > 0) text += ',';
         text += emptyValue;
     }

@@ -16,6 +16,10 @@ class ActionVarListSet : public Action {
     ActionVarListSet();
     FW_ACTION_CLONE(ActionVarListSet)
 
+    // The longest list the step makes; content asking for more is refused, and a longer value set
+    // in code is cut to it, so a stray number cannot reserve enormous memory.
+    static constexpr int kMaxListLength = 10000;
+
     int listLength = 0;
     int variableID = 0;
     std::string emptyValue;

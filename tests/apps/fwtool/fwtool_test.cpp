@@ -7,6 +7,7 @@
 
 #include "apps/common/content_commands.h"
 #include "apps/common/game_loading.h"
+#include "fw/core/kick_starter.h"
 
 namespace {
 
@@ -15,6 +16,22 @@ class FwtoolTest : public ::testing::Test {
     void SetUp() override { apps::RegisterAllClasses(classes); }
     fw::ClassRegistry classes;
 };
+
+TEST_F(FwtoolTest, ScenesWhosePlayerIDsCollideAreReported) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> lines;
+    };
+    const std::string clash = "scenes 'Scene289239' and 'Scene310944' share the scene-specific player ID " +
+                              std::to_string(fw::KickStarter::SceneSpecificPlayerID(true, "Scene289239", 0)) +
+                              ": rename one, or their players' saved data will mix";
+    for (const Case& c :
+         {Case{{"Moor", "Village", "Moor"}, {}}, Case{{"Scene289239", "Moor", "Scene310944"}, {clash}}}) {
+        EXPECT_EQ(apps::PlayerIDCollisions(c.names), c.lines);
+    }
+    EXPECT_EQ(fw::KickStarter::SceneSpecificPlayerID(true, "Scene289239", 0),
+              fw::KickStarter::SceneSpecificPlayerID(true, "Scene310944", 0));
+}
 
 TEST_F(FwtoolTest, ValidateAcceptsTheMinimalGame) {
     std::ostringstream out;

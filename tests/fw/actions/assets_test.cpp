@@ -91,6 +91,26 @@ TEST_F(AssetsTest, EndingAnAssetSparesTheListThatAsked) {
     EXPECT_TRUE(assetRegister->IsListRunning(asset.get()));
 }
 
+TEST_F(AssetsTest, EndingAllInstancesEndsEachEntryOnce) {
+    LogCapture capture;
+    Steps s;
+    Probe(s, "W", 2, 10);
+    auto asset = MakeAsset("Queue", std::move(s));
+    asset->canRunMultipleInstances = true;
+    // The first run joins the skip queue, so its entry is kept when ended; the others leave.
+    fw::AdvGameLists::RunActionListAsset(asset, 0, true);
+    fw::AdvGameLists::RunActionListAsset(asset, 0, false);
+    fw::AdvGameLists::RunActionListAsset(asset, 0, false);
+    ASSERT_EQ(assetRegister->GetNumInstances(asset.get()), 3);
+    ASSERT_TRUE(assetRegister->ActiveLists()[0]->inSkipQueue);
+    ASSERT_FALSE(assetRegister->ActiveLists()[1]->inSkipQueue);
+
+    EXPECT_EQ(assetRegister->EndAssetList(asset.get(), nullptr, true), 2);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(assetRegister->ActiveLists().size(), 1u);
+    EXPECT_FALSE(assetRegister->IsListRunning(asset.get()));
+}
+
 TEST_F(AssetsTest, WithoutTheAssetRegisterNothingRuns) {
     LogCapture capture;
     world().DestroyImmediate(persistent);

@@ -8,6 +8,7 @@
 #include "fw/actions/steps/action_param_check.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/content/constant_id.h"
+#include "fw/variables/variables.h"
 
 namespace fwtest {
 namespace {
@@ -287,6 +288,35 @@ TEST_F(ParamSetTest, ASharedAssetParameterIsSeenByEveryUser) {
     holder->SetActive(true);
     EXPECT_EQ(user->GetParameter(0)->intValue, 77);
     EXPECT_EQ(user->NumActions(), 1);
+}
+
+TEST_F(ParamSetTest, ComponentVariableParametersTakeTheVariablesComponentChosenByConstantID) {
+    // The holder's first components are not its variables: the Variables component is the one meant.
+    engine::Object* holder = world().CreateObject("Holder");
+    holder->AddComponent<fw::ConstantID>()->constantID = 515;
+    auto* vars = holder->AddComponent<fw::Variables>();
+    for (bool viaCheck : {false, true}) {
+        SCOPED_TRACE(viaCheck ? "ActionParamCheck" : "ActionParamSet");
+        if (viaCheck) {
+            std::vector<ActionParameter> ps = {Param(0, ParameterType::ComponentVariable)};
+            ps[0].SetValue(vars, 3);
+            fw::ActionParamCheck check;
+            check.parameterID = 0;
+            check.compareVariables = fw::SceneRef<engine::Object>(515);
+            check.compareVariableID = 3;
+            check.AssignValues(&ps);
+            EXPECT_EQ(check.GetNextOutputIndex(), 0);
+        } else {
+            fw::Cutscene* list = nullptr;
+            fw::ActionParamSet* set = OwnSetter(ParameterType::ComponentVariable, &list);
+            set->variables = fw::SceneRef<engine::Object>(515);
+            set->intValue = 3;
+            list->Interact();
+            EXPECT_EQ(list->parameters[0].variables.get(), vars);
+            EXPECT_EQ(list->parameters[0].intValue, 3);
+            list->Kill();
+        }
+    }
 }
 
 // ---- ActionParamCheck ----

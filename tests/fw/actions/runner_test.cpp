@@ -4,6 +4,8 @@
 
 #include "actions_fixture.h"
 #include "fw/actions/action_templates.h"
+#include "fw/actions/adv_game_lists.h"
+#include "fw/actions/steps/flow/action_random_check.h"
 
 namespace fwtest {
 namespace {
@@ -233,6 +235,35 @@ TEST_F(RunnerTest, ParallelBranchesRunDepthFirstInOutputOrder) {
     EXPECT_EQ(Log(), "A1 A2 B1 B2");
 }
 
+TEST_F(RunnerTest, ParallelOutputsAreFollowedInTheirOrderWhateverTheyDo) {
+    // The second output starts another list (scene or asset) or stops; the first output's branch
+    // still runs to its end before it.
+    enum class Second { SceneList, AssetList, Stop };
+    for (Second second : {Second::SceneList, Second::AssetList, Second::Stop}) {
+        SCOPED_TRACE(static_cast<int>(second));
+        log.clear();
+        Steps other;
+        Probe(other, "B")->SetOutput(Stop());
+        Steps s;
+        auto par = std::make_unique<ParallelStep>();
+        ActionEnd first = SkipTo(1);
+        ActionEnd then = Stop();
+        std::shared_ptr<fw::ActionListAsset> asset;
+        if (second == Second::SceneList) then = ActionEnd(MakeList("Other", std::move(other)));
+        if (second == Second::AssetList) {
+            asset = MakeAsset("OtherAsset", std::move(other));
+            then = ActionEnd(asset);
+        }
+        par->endings = {first, then};
+        s.push_back(std::move(par));
+        Probe(s, "A");
+        Probe(s, "A2")->SetOutput(Stop());
+        MakeList("Par", std::move(s))->Interact();
+        EXPECT_EQ(Log(), second == Second::Stop ? "A A2" : "A A2 B");
+        Frames(2);
+    }
+}
+
 // ---- game state ----
 
 TEST_F(RunnerTest, ABlockingListMakesTheStateCutsceneUntilItEnds) {
@@ -249,6 +280,44 @@ TEST_F(RunnerTest, ABlockingListMakesTheStateCutsceneUntilItEnds) {
     list->actionListType = fw::ActionListType::RunInBackground;
     list->Interact();
     EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+}
+
+TEST_F(RunnerTest, DeactivatingTheObjectOfARunningBlockingListEndsItsRun) {
+    auto* state = fw::KickStarter::stateHandler();
+    ASSERT_NE(state, nullptr);
+    for (bool fromAsset : {false, true}) {
+        SCOPED_TRACE(fromAsset ? "asset" : "scene");
+        Steps s;
+        Probe(s, "W", 2, 10.0f);
+        engine::Object* host = nullptr;
+        std::shared_ptr<fw::ActionListAsset> asset;
+        if (fromAsset) {
+            asset = MakeAsset("Blocking", std::move(s));
+            fw::RuntimeActionList* run = fw::AdvGameLists::RunActionListAsset(asset);
+            ASSERT_NE(run, nullptr);
+            host = run->object();
+            ASSERT_TRUE(assetRegister->IsListRunning(asset.get()));
+        } else {
+            auto* list = MakeList("Cut", std::move(s));
+            list->Interact();
+            host = list->object();
+        }
+        ASSERT_EQ(state->gameState(), fw::GameState::Cutscene);
+
+        host->SetActive(false);
+        EXPECT_TRUE(sceneRegister->ActiveLists().empty());
+        if (fromAsset) {
+            EXPECT_TRUE(assetRegister->ActiveLists().empty());
+        }
+        Frames(2);
+        EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+        if (!fromAsset) {
+            host->SetActive(true);
+            Frames(1);
+            EXPECT_EQ(state->gameState(), fw::GameState::Normal);
+            world().Destroy(host);
+        }
+    }
 }
 
 // ---- skipping ----
@@ -269,6 +338,53 @@ TEST_F(RunnerTest, SkippingReplaysTheRecordedOutputOfAPartlyPlayedList) {
     flag = true;  // the check would now choose the other branch
     sceneRegister->EndCutscene();
     EXPECT_EQ(Log(), "W W! F!");
+}
+
+TEST_F(RunnerTest, AReplayedOutputDoesNotAskTheStepAgain) {
+    // The first step chose output 1 (to the waiting step); skipping replays that choice. Asking the
+    // step again would use up its next scripted output, or make the random check record a draw
+    // other than the branch taken (it never draws the same output twice in a row).
+    for (bool randomCheck : {false, true}) {
+        SCOPED_TRACE(randomCheck ? "random check" : "probe");
+        log.clear();
+        Steps s;
+        ProbeStep* probe = nullptr;
+        fw::ActionRandomCheck* random = nullptr;
+        if (randomCheck) {
+            auto check = std::make_unique<fw::ActionRandomCheck>();
+            check->disallowSuccessive = true;
+            check->saveToVariable = false;
+            random = check.get();
+            s.push_back(std::move(check));
+        } else {
+            probe = Probe(s, "Q");
+            probe->sockets = 2;
+            probe->outputs = {1, 0};
+        }
+        s[0]->SetOutputs({SkipTo(1), SkipTo(2)});
+        Probe(s, "T")->SetOutput(Stop());
+        Probe(s, "W", 2, 5);
+        Probe(s, "F")->SetOutput(Stop());
+        auto* list = MakeList("Cut", std::move(s));
+        list->Interact();
+        if (random && Log() != "W") {  // the draw went the other way: rerun until it takes output 1
+            int tries = 0;
+            while (Log() != "W" && ++tries < 50) {
+                list->Kill();
+                log.clear();
+                list->Interact();
+            }
+        }
+        ASSERT_EQ(Log().substr(Log().size() - 1), "W");
+        sceneRegister->EndCutscene();
+        EXPECT_EQ(Log().substr(Log().size() - 5), "W! F!");
+        if (probe) {
+            EXPECT_EQ(probe->outputs, std::vector<int>{0});
+        } else {
+            EXPECT_EQ(random->ownVarValue, 1);
+        }
+        Frames(1);
+    }
 }
 
 TEST_F(RunnerTest, SkippingALoopEndsAfterThreeTimesTheStepCount) {

@@ -74,6 +74,23 @@ TEST_F(SaveDataTest, PausedAssetRunsRoundTripWithTheirParameterData) {
     EXPECT_EQ(runs[0]->GetParameter(1)->stringValue, "a|b");
 }
 
+TEST_F(SaveDataTest, RepeatedLoadsOfDuplicateEntriesLeaveNoHostObjectBehind) {
+    // Two entries for a single-instance asset without steps: each load and resume must end with no
+    // run host left over.
+    auto asset = MakeAsset("Empty", {});
+    fw::ActionListAsset::RegisterLoadable(asset);
+    const std::size_t objectsBefore = world().AllObjects().size();
+    for (int i = 0; i < 1000; ++i) {
+        assetRegister->LoadData("Empty:0|Empty:::1");
+        ASSERT_LE(assetRegister->ActiveLists().size(), 1u);
+        assetRegister->Resume(asset, false);
+        Frames(1);
+    }
+    asset->KillAllInstances();
+    Frames(1);
+    EXPECT_EQ(world().AllObjects().size(), objectsBefore);
+}
+
 TEST_F(SaveDataTest, SceneEntriesNameTheirListByConstantIDAndComeBackToTheSceneRegister) {
     LogCapture capture;
     Steps s;

@@ -57,6 +57,33 @@ TEST(EventTest, ChangesDuringAnInvokeApplyFromTheNextOne) {
     EXPECT_EQ(late, 1);
 }
 
+TEST(EventTest, AListenerRemovedDuringAnInvokeIsNotCalledInIt) {
+    // An earlier listener removes a later one, one at a time or all at once.
+    for (bool clearAll : {false, true}) {
+        SCOPED_TRACE(clearAll ? "Clear" : "Reset");
+        fw::Event<int()> event;
+        int later = 0;
+        fw::Subscription first, second;
+        first = event.Subscribe([&] {
+            if (clearAll) {
+                event.Clear();
+            } else {
+                second.Reset();
+            }
+            return 1;
+        });
+        second = event.Subscribe([&] {
+            ++later;
+            return 2;
+        });
+        int result = 0;
+        EXPECT_TRUE(event.InvokeForResult(result));
+        EXPECT_EQ(result, 1);
+        event.Invoke();
+        EXPECT_EQ(later, 0);
+    }
+}
+
 TEST(EventTest, AFailingListenerDoesNotStopTheOthers) {
     fwtest::LogCapture log;
     fw::Event<void()> event;

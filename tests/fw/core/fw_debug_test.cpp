@@ -33,6 +33,16 @@ TEST_F(FWDebugTest, PrintsWithTheSuffixAtTheMatchingLevel) {
     EXPECT_EQ(log.entries()[2].level, engine::LogLevel::Error);
 }
 
+TEST_F(FWDebugTest, AContextObjectIsNamedInSingleQuotesAfterTheMessage) {
+    engine::Object* lamp = world().CreateObject("Old Lamp");
+    fwtest::LogCapture log;
+    fw::FWDebug::LogWarning("Cannot light", lamp);
+    fw::FWDebug::LogError("Cannot light", lamp->AddComponent<coretest::Stub>());
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].message, "Cannot light 'Old Lamp'\n\n -> FW debug logger");
+    EXPECT_EQ(log.entries()[1].message, "Cannot light 'Old Lamp'\n\n -> FW debug logger");
+}
+
 TEST_F(FWDebugTest, SettingsDecideWhatIsPrintedAndListenersAreToldSo) {
     struct Case {
         fw::ShowDebugLogs show;
@@ -81,7 +91,7 @@ TEST_F(FWDebugTest, ListenersReplaceTheTextAndMayLogWithoutRecursing) {
     EXPECT_EQ(seenContext, engineObject);
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries()[0].message, "listener saw text\n\n -> FW debug logger");
-    EXPECT_EQ(log.entries()[1].message, "[text]\n\n -> FW debug logger");
+    EXPECT_EQ(log.entries()[1].message, "[text] 'GameEngine'\n\n -> FW debug logger");
 }
 
 TEST_F(FWDebugTest, OtherThreadsPrintWithoutTheHub) {

@@ -215,6 +215,34 @@ TEST_F(KickStarterTest, EngineCameraCachingFollowsTheSetting) {
     EXPECT_EQ(KickStarter::CameraMain(), second);  // dead cache: taken again
 }
 
+TEST_F(KickStarterTest, TheCameraTransformFollowsCameraMain) {
+    // Cached or not, the transform is always that of the camera CameraMain gives now.
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "uncached");
+        KickStarter::ClearVariables();
+        auto settings = coretest::QuietSettings();
+        settings->cacheCameraMain = cached;
+        fw::Resource::SetReferences(coretest::FullReferences(settings));
+        auto makeCamera = [&](const std::string& name) {
+            engine::Object* o = world().CreateObject(name);
+            o->tag = "MainCamera";
+            return o->AddComponent<engine::Camera>();
+        };
+        engine::Camera* first = makeCamera("CameraA");
+        EXPECT_EQ(KickStarter::CameraMainTransform(), &first->transform());
+        engine::Camera* second = makeCamera("CameraB");
+        if (cached) {
+            KickStarter::SetCameraMain(fw::ComponentRef<engine::Camera>::Of(second));
+        } else {
+            first->object()->SetActive(false);
+        }
+        ASSERT_EQ(KickStarter::CameraMain(), second);
+        EXPECT_EQ(KickStarter::CameraMainTransform(), &second->transform());
+        world().DestroyImmediate(first->object());
+        world().DestroyImmediate(second->object());
+    }
+}
+
 namespace {
 // Registered under the names of two persistent components, to see where they are added. This test
 // program registers no real classes of those names.

@@ -202,6 +202,28 @@ TEST_F(StateHandlerTest, PausingInTheFirstFrameWaitsOneFrame) {
     EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f);
 }
 
+TEST_F(StateHandlerTest, SwitchingOffWhilePausedLetsTimeRunAndSwitchingOnPausesAgain) {
+    Start();
+    AddPorts();
+    ON_CALL(*input, TimeScale()).WillByDefault(Return(0.5f));
+    auto& audio = world().audio();
+    Frames(2);
+    handler->SetEnforcePauseMode(true);
+    Frames(1);
+    ASSERT_TRUE(audio.listenerPaused());
+    ASSERT_FLOAT_EQ(world().time().timeScale(), 0.0f);
+
+    fw::KickStarter::TurnOffFW();
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.5f);
+    EXPECT_FALSE(audio.listenerPaused());
+    Frames(1);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.5f);
+
+    fw::KickStarter::TurnOnFW();
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f);
+    EXPECT_TRUE(audio.listenerPaused());
+}
+
 TEST_F(StateHandlerTest, LeavingPauseWithTimeRunningTouchesNothing) {
     Start();
     Frames(2);

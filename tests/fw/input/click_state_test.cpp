@@ -1,6 +1,8 @@
 // The click state machine driven by scripted input: the mouse state of each frame for clicks, double
 // clicks, right clicks, holds and releases, on mouse and keyboard, on a controller and on a touch
 // screen (including interaction when the finger is lifted), and what a hold drags.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "input_test_support.h"
@@ -123,6 +125,31 @@ TEST_F(InputTest, TouchUpInteraction) {
         }
         EXPECT_EQ(raw, row.raw);
         EXPECT_EQ(scene, row.scene);
+    }
+}
+
+// A release is a tap when the touch was shorter than touchThreshold (0.2 s by default), whatever the
+// click cool-down: the scene sees one SingleClick for an ordinary tap.
+TEST_F(InputTest, TouchUpTapsOfOrdinaryLengthsReachTheScene) {
+    struct Row {
+        int milliseconds;
+        bool tap;
+    };
+    for (Row row : {Row{50, true}, Row{100, true}, Row{150, true}, Row{250, false}}) {
+        SCOPED_TRACE(row.milliseconds);
+        InputSettings s;
+        s.inputMethod = InputMethod::TouchScreen;
+        s.offsetTouchCursor = true;
+        s.touchUpInteractScene = true;
+        Begin(s);
+        const int frames = row.milliseconds / 50;  // frames last 50 ms
+        Script("f2 touch down 0 100 100\nf" + std::to_string(2 + frames) + " touch up 0 100 100");
+        std::string scene;
+        for (int f = 0; f < frames + 4; ++f) {
+            world().RunFrame();
+            scene += inputtest::Letter(input->GetMouseState(true));
+        }
+        EXPECT_EQ(std::count(scene.begin(), scene.end(), 'S'), row.tap ? 1 : 0) << scene;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fw/content/json_writer.h"
+
 #include "fw/variables/var_preset.h"
 #include "variables_fixture.h"
 
@@ -259,6 +261,35 @@ TEST_F(GVarTest, LinksToOutsideData) {
     EXPECT_EQ(log.entries[0].variables, nullptr);  // globals pass no component
     EXPECT_EQ(log.entries[1].event, "download");
     EXPECT_EQ(log.entries[1].variables, component);
+}
+
+TEST_F(GVarTest, ACopyKeepsEveryStoredField) {
+    // Every authored field off its default: the copy writes out the same, and the run-time texts
+    // come along too.
+    GVar original = MakeVar(VariableType::Integer, 9);
+    original.label = "Counter";
+    original.val = 4;
+    original.floatVal = 1.5f;
+    original.textVal = "text";
+    original.sceneObjectSaveReferences = fw::ObjectParameterReferences::ReferenceTemplate;
+    original.popUps = {"a", "b"};
+    original.vector3Val = {1, 2, 3};
+    original.link = fw::VarLink::CustomScript;
+    original.pmVar = "pm";
+    original.updateLinkOnStart = true;
+    original.canTranslate = false;
+    original.popUpID = 2;
+    original.textValLineID = 11;
+    original.popUpsLineID = 12;
+    original.runtimeTranslations = {"texte"};
+    GVar copy(original);
+    EXPECT_EQ(fw::WriteJson(copy), fw::WriteJson(original));
+    EXPECT_EQ(copy.runtimeTranslations, original.runtimeTranslations);
+    EXPECT_EQ(copy.backupVal, 4);
+    EXPECT_EQ(copy.backupFloatVal, 1.5f);
+    GVar assigned;
+    assigned = original;
+    EXPECT_EQ(fw::WriteJson(assigned), fw::WriteJson(original));
 }
 
 TEST_F(GVarTest, IsGlobalVariableMeansThisVeryObject) {

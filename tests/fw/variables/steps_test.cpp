@@ -554,6 +554,42 @@ TEST_F(StepsTest, TheGamesOwnVariableSteps) {
     EXPECT_FALSE(isInt.CheckCondition());  // "0,0,0"
 }
 
+TEST_F(StepsTest, ListLengthsAreCapped) {
+    fw::ClassRegistry classes;
+    fw::RegisterActionClasses(classes);
+    fw::RegisterVariableClasses(classes);
+    struct Case {
+        const char* length;
+        bool accepted;
+    };
+    for (Case c : {Case{"10000", true}, Case{"10001", false}, Case{"2000000000", false}}) {
+        SCOPED_TRACE(c.length);
+        fw::ContentErrors errors;
+        nlohmann::json doc;
+        ASSERT_TRUE(fw::ParseContentJson(
+            std::string(R"({"class": "ActionVarListSet", "listLength": )") + c.length + "}", "step.json", {},
+            errors, doc));
+        fw::ReadContext context{classes, errors, "step.json"};
+        fw::ReadObject<fw::Action>(doc, context);
+        EXPECT_EQ(errors.list().empty(), c.accepted);
+        if (!c.accepted) {
+            ASSERT_FALSE(errors.list().empty());
+            EXPECT_NE(errors.list().front().ToString().find("a list length of at most 10000"),
+                      std::string::npos);
+        }
+    }
+
+    // A length set in code is cut to the cap.
+    AddGlobal(VariableType::String, 1);
+    Transfer();
+    fw::ActionVarListSet list;
+    list.variableID = 1;
+    list.listLength = 2000000000;
+    list.emptyValue = "0";
+    list.Run();
+    EXPECT_EQ(Global(1).textVal.size(), 2u * fw::ActionVarListSet::kMaxListLength - 1);
+}
+
 TEST_F(StepsTest, StepsLoadFromContent) {
     fw::ClassRegistry classes;
     fw::RegisterActionClasses(classes);

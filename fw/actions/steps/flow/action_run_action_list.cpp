@@ -116,7 +116,9 @@ bool ActionRunActionList::TargetIsRunning() const {
         }
         return AssetIsRunning(asset.get());
     }
-    return SceneListIsRunning(startedList_.get());
+    // A list that starts after its triggerTime counts as running while its start is pending.
+    const ActionList* list = startedList_.get();
+    return (list && list->IsStartPending()) || SceneListIsRunning(list);
 }
 
 float ActionRunActionList::Run() {

@@ -105,6 +105,24 @@ TEST_F(ListControlTest, RunOfASceneListWaitsForIt) {
     EXPECT_FALSE(sceneRegister->IsListRunning(target));
 }
 
+TEST_F(ListControlTest, RunOfASceneListWaitsForItsDelayedStartToo) {
+    // With a triggerTime the target has not started when the step first checks it.
+    for (float triggerTime : {0.0f, 0.3f}) {
+        SCOPED_TRACE(triggerTime);
+        log.clear();
+        fw::Cutscene* target = WaitingList("Target", "T", 0.2f);
+        target->triggerTime = triggerTime;
+        fw::Cutscene* caller = nullptr;
+        auto* run = Caller<fw::ActionRunActionList>(&caller);
+        run->actionList.Bind(target->object());
+        caller->Interact();
+        FramesUntil([&] { return Logged("after"); }, 60, 0.05);
+        EXPECT_EQ(Log(), "T T after");
+        EXPECT_FALSE(sceneRegister->IsListRunning(target));
+        Frames(1);
+    }
+}
+
 TEST_F(ListControlTest, AListThatTargetsItselfIsRefusedAndGoesOn) {
     struct Case {
         const char* name;
