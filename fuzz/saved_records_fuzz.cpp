@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fw/persistence/save_inspection.h"
+#include "fw/persistence/any_save_text.h"
 #include "fw/persistence/save_text.h"
 #include "fw/persistence/serializer.h"
 
@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)fw::Serializer::DeserializeOptionsData(text, json);
 
     std::string error;
-    if (auto inspected = fw::InspectSaveText(text, error)) {
-        (void)fw::InspectionToJson(*inspected, fw::ParseSlotFileName(text), "fuzz", size);
+    if (auto saved = fw::ReadAnySaveText(text, error)) {
+        (void)fw::AnySaveTextToJson(*saved, fw::ParseSlotFileName(text), "fuzz", size);
         for (const char* method : {"Json", "XML"}) {
-            auto converted = fw::ConvertSaveText(*inspected, method, error);
+            auto converted = fw::ConvertSaveText(*saved, method, error);
             if (!converted) std::abort();
-            auto back = fw::InspectSaveText(*converted, error);
-            if (!back || back->isOptions != inspected->isOptions) std::abort();
+            auto back = fw::ReadAnySaveText(*converted, error);
+            if (!back || back->isOptions != saved->isOptions) std::abort();
             if (fw::ConvertSaveText(*back, method, error) != converted) std::abort();
         }
     }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/files.h"
+#include "fw/persistence/any_save_text.h"
 #include "fw/persistence/file_format_handler.h"
-#include "fw/persistence/save_inspection.h"
 
 namespace fwtool {
 namespace {
@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "      rewrite a save or options file in another format\n";
 
 // Reads and inspects the file; nothing (with the reason on `err`) when it cannot be used.
-std::optional<fw::InspectedSaveText> Read(const std::string& file, std::size_t& bytes, std::ostream& err) {
+std::optional<fw::AnySaveText> Read(const std::string& file, std::size_t& bytes, std::ostream& err) {
     std::optional<std::string> text = engine::ReadFileBytes(file, fw::kMaxSaveTextBytes);
     if (!text) {
         std::error_code ec;
@@ -29,9 +29,9 @@ std::optional<fw::InspectedSaveText> Read(const std::string& file, std::size_t& 
     }
     bytes = text->size();
     std::string error;
-    auto inspected = fw::InspectSaveText(*text, error);
-    if (!inspected) err << file << ": " << error << "\n";
-    return inspected;
+    auto saved = fw::ReadAnySaveText(*text, error);
+    if (!saved) err << file << ": " << error << "\n";
+    return saved;
 }
 
 std::optional<std::string> MethodFor(std::string_view name) {
@@ -50,9 +50,9 @@ const char* SaveUsage() {
 int RunSave(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (argc == 2 && std::string_view(argv[0]) == "inspect") {
         std::size_t bytes = 0;
-        auto inspected = Read(argv[1], bytes, err);
-        if (!inspected) return 1;
-        out << fw::InspectionToJson(*inspected, fw::ParseSlotFileName(argv[1]), argv[1], bytes);
+        auto saved = Read(argv[1], bytes, err);
+        if (!saved) return 1;
+        out << fw::AnySaveTextToJson(*saved, fw::ParseSlotFileName(argv[1]), argv[1], bytes);
         return 0;
     }
     if (argc == 5 && std::string_view(argv[0]) == "convert" && std::string_view(argv[2]) == "--to") {
@@ -62,10 +62,10 @@ int RunSave(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return 2;
         }
         std::size_t bytes = 0;
-        auto inspected = Read(argv[1], bytes, err);
-        if (!inspected) return 1;
+        auto saved = Read(argv[1], bytes, err);
+        if (!saved) return 1;
         std::string error;
-        std::optional<std::string> text = fw::ConvertSaveText(*inspected, *method, error);
+        std::optional<std::string> text = fw::ConvertSaveText(*saved, *method, error);
         if (!text) {
             err << argv[1] << ": " << error << "\n";
             return 1;

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "fw/persistence/save_inspection.h"
+#include "fw/persistence/any_save_text.h"
 #include "fw/persistence/serializer.h"
 #include "sample_records.h"
 
 namespace {
 
-TEST(Inspection, SlotFileNamesGiveTheirFacts) {
+TEST(AnySaveText, SlotFileNamesGiveTheirFacts) {
     struct Case {
         std::string name, prefix;
         std::optional<int> saveID, profileID;
@@ -34,7 +34,7 @@ TEST(Inspection, SlotFileNamesGiveTheirFacts) {
     }
 }
 
-TEST(Inspection, ReadsSavesAndOptionsAndConvertsThemExactly) {
+TEST(AnySaveText, ReadsSavesAndOptionsAndConvertsThemExactly) {
     fw::FileFormatHandler_Json json;
     fw::SaveData save = fwtest::SampleSaveData();
     std::vector<fw::SingleLevelData> levels = fwtest::SampleLevels();
@@ -42,17 +42,17 @@ TEST(Inspection, ReadsSavesAndOptionsAndConvertsThemExactly) {
     std::string optionsText = fw::Serializer::SerializeObject(fwtest::SampleOptions(), true, json);
 
     std::string error;
-    auto inspected = fw::InspectSaveText(saveText, error);
-    ASSERT_TRUE(inspected) << error;
-    EXPECT_EQ(inspected->format, "Json");
-    EXPECT_FALSE(inspected->isOptions);
-    EXPECT_EQ(inspected->saveData, save);
-    EXPECT_EQ(inspected->levels, levels);
+    auto saved = fw::ReadAnySaveText(saveText, error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->format, "Json");
+    EXPECT_FALSE(saved->isOptions);
+    EXPECT_EQ(saved->saveData, save);
+    EXPECT_EQ(saved->levels, levels);
 
     // Json -> XML -> Json gives the same records and the same text.
-    auto asXml = fw::ConvertSaveText(*inspected, "XML", error);
+    auto asXml = fw::ConvertSaveText(*saved, "XML", error);
     ASSERT_TRUE(asXml);
-    auto fromXml = fw::InspectSaveText(*asXml, error);
+    auto fromXml = fw::ReadAnySaveText(*asXml, error);
     ASSERT_TRUE(fromXml) << error;
     EXPECT_EQ(fromXml->format, "XML");
     EXPECT_EQ(fromXml->saveData, save);
@@ -60,29 +60,29 @@ TEST(Inspection, ReadsSavesAndOptionsAndConvertsThemExactly) {
     EXPECT_EQ(fw::ConvertSaveText(*fromXml, "Json", error), saveText);
 
     // Json -> Binary -> Json likewise.
-    auto asBinary = fw::ConvertSaveText(*inspected, "Binary", error);
+    auto asBinary = fw::ConvertSaveText(*saved, "Binary", error);
     ASSERT_TRUE(asBinary) << error;
     EXPECT_TRUE(asBinary->starts_with("Binary"));
-    auto fromBinary = fw::InspectSaveText(*asBinary, error);
+    auto fromBinary = fw::ReadAnySaveText(*asBinary, error);
     ASSERT_TRUE(fromBinary) << error;
     EXPECT_EQ(fromBinary->format, "Binary");
     EXPECT_EQ(fromBinary->saveData, save);
     EXPECT_EQ(fromBinary->levels, levels);
     EXPECT_EQ(fw::ConvertSaveText(*fromBinary, "Json", error), saveText);
 
-    auto options = fw::InspectSaveText(optionsText, error);
+    auto options = fw::ReadAnySaveText(optionsText, error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->isOptions);
     EXPECT_EQ(options->optionsData, fwtest::SampleOptions());
     auto optionsBinary = fw::ConvertSaveText(*options, "Binary", error);
     ASSERT_TRUE(optionsBinary) << error;
-    auto optionsBack = fw::InspectSaveText(*optionsBinary, error);
+    auto optionsBack = fw::ReadAnySaveText(*optionsBinary, error);
     ASSERT_TRUE(optionsBack) << error;
     EXPECT_TRUE(optionsBack->isOptions);
     EXPECT_EQ(optionsBack->optionsData, fwtest::SampleOptions());
 
-    auto view = nlohmann::json::parse(fw::InspectionToJson(
-        *inspected, fw::ParseSlotFileName("Moorglass_0_1.savj"), "Moorglass_0_1.savj", saveText.size()));
+    auto view = nlohmann::json::parse(fw::AnySaveTextToJson(
+        *saved, fw::ParseSlotFileName("Moorglass_0_1.savj"), "Moorglass_0_1.savj", saveText.size()));
     EXPECT_EQ(view["kind"], "save");
     EXPECT_EQ(view["slot"]["saveID"], 0);
     EXPECT_EQ(view["slot"]["isAutoSave"], true);
@@ -92,7 +92,7 @@ TEST(Inspection, ReadsSavesAndOptionsAndConvertsThemExactly) {
     EXPECT_EQ(view["levels"][0]["sceneName"], "Quay");
 }
 
-TEST(Inspection, RefusesWhatTheReadersRefuse) {
+TEST(AnySaveText, RefusesWhatTheReadersRefuse) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "the file is empty"},
         {"Json{\"mainData\":", "neither a readable Json save nor options text"},
@@ -104,7 +104,7 @@ TEST(Inspection, RefusesWhatTheReadersRefuse) {
     };
     for (const auto& [text, message] : cases) {
         std::string error;
-        EXPECT_FALSE(fw::InspectSaveText(text, error)) << text;
+        EXPECT_FALSE(fw::ReadAnySaveText(text, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
     }
 }

@@ -1,4 +1,4 @@
-#include "fw/persistence/save_inspection.h"
+#include "fw/persistence/any_save_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +42,7 @@ SlotFileFacts ParseSlotFileName(std::string_view fileName) {
         fileName = fileName.substr(0, dot);
     }
     facts.extensionFormat = FormatOfExtension(facts.extension);
-    std::vector<std::string> parts = SavedText::Split(fileName, "_");
+    std::vector<std::string> pieces = SavedText::Split(fileName, "_");
     auto number = [](const std::string& s) -> std::optional<int> {
         int v;
         if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos &&
@@ -50,20 +50,20 @@ SlotFileFacts ParseSlotFileName(std::string_view fileName) {
             return v;
         return std::nullopt;
     };
-    std::size_t n = parts.size();
-    if (n >= 3 && parts[n - 2] == "ProfileData" && number(parts[n - 1])) {
+    std::size_t n = pieces.size();
+    if (n >= 3 && pieces[n - 2] == "ProfileData" && number(pieces[n - 1])) {
         facts.isOptionsFile = true;
-        facts.profileID = number(parts[n - 1]);
-        parts.resize(n - 2);
-    } else if (n >= 3 && number(parts[n - 1]) && number(parts[n - 2])) {
-        facts.saveID = number(parts[n - 2]);
-        facts.profileID = number(parts[n - 1]);
-        parts.resize(n - 2);
-    } else if (n >= 2 && number(parts[n - 1])) {
-        facts.saveID = number(parts[n - 1]);
-        parts.resize(n - 1);
+        facts.profileID = number(pieces[n - 1]);
+        pieces.resize(n - 2);
+    } else if (n >= 3 && number(pieces[n - 1]) && number(pieces[n - 2])) {
+        facts.saveID = number(pieces[n - 2]);
+        facts.profileID = number(pieces[n - 1]);
+        pieces.resize(n - 2);
+    } else if (n >= 2 && number(pieces[n - 1])) {
+        facts.saveID = number(pieces[n - 1]);
+        pieces.resize(n - 1);
     }
-    facts.prefix = SavedText::Join(parts, "_");
+    facts.prefix = SavedText::Join(pieces, "_");
     return facts;
 }
 
@@ -74,8 +74,8 @@ std::string DetectSaveMethod(std::string_view text) {
     return "Binary";
 }
 
-std::optional<InspectedSaveText> InspectSaveText(std::string_view text, std::string& error) {
-    InspectedSaveText out;
+std::optional<AnySaveText> ReadAnySaveText(std::string_view text, std::string& error) {
+    AnySaveText out;
     out.format = DetectSaveMethod(text);
     if (Trim(text).empty()) {
         error = "the file is empty";
@@ -109,13 +109,13 @@ std::optional<InspectedSaveText> InspectSaveText(std::string_view text, std::str
     return std::nullopt;
 }
 
-std::string InspectionToJson(const InspectedSaveText& inspected, const SlotFileFacts& facts,
-                             std::string_view file, std::size_t bytes) {
+std::string AnySaveTextToJson(const AnySaveText& saved, const SlotFileFacts& facts, std::string_view file,
+                              std::size_t bytes) {
     nlohmann::ordered_json out;
     out["file"] = std::string(file);
     out["bytes"] = bytes;
-    out["format"] = inspected.format;
-    out["kind"] = inspected.isOptions ? "options" : "save";
+    out["format"] = saved.format;
+    out["kind"] = saved.isOptions ? "options" : "save";
     nlohmann::ordered_json slot;
     slot["prefix"] = facts.prefix;
     slot["saveID"] = facts.saveID ? nlohmann::ordered_json(*facts.saveID) : nlohmann::ordered_json();
@@ -123,30 +123,30 @@ std::string InspectionToJson(const InspectedSaveText& inspected, const SlotFileF
     slot["isAutoSave"] = facts.saveID && *facts.saveID == 0;
     slot["extension"] = facts.extension;
     slot["extensionFormat"] = facts.extensionFormat;
-    slot["extensionMatchesFormat"] = facts.extensionFormat == inspected.format;
+    slot["extensionMatchesFormat"] = facts.extensionFormat == saved.format;
     out["slot"] = slot;
-    if (inspected.isOptions) {
-        out["optionsData"] = RecordJson(inspected.optionsData);
+    if (saved.isOptions) {
+        out["optionsData"] = RecordJson(saved.optionsData);
     } else {
-        out["playerCount"] = inspected.saveData.playerData.size();
-        out["levelCount"] = inspected.levels.size();
-        out["saveData"] = RecordJson(inspected.saveData);
+        out["playerCount"] = saved.saveData.playerData.size();
+        out["levelCount"] = saved.levels.size();
+        out["saveData"] = RecordJson(saved.saveData);
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-        for (const SingleLevelData& level : inspected.levels) levels.push_back(RecordJson(level));
+        for (const SingleLevelData& level : saved.levels) levels.push_back(RecordJson(level));
         out["levels"] = levels;
     }
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::optional<std::string> ConvertSaveText(const InspectedSaveText& inspected, std::string_view saveMethod,
+std::optional<std::string> ConvertSaveText(const AnySaveText& saved, std::string_view saveMethod,
                                            std::string& error) {
     std::unique_ptr<iFileFormatHandler> format = MakeFileFormatHandler(saveMethod);
     if (!format) {
         error = "the " + std::string(saveMethod) + " save format is not available in this build";
         return std::nullopt;
     }
-    if (inspected.isOptions) return Serializer::SerializeObject(inspected.optionsData, true, *format);
-    return MergeSaveText(inspected.saveData, inspected.levels, *format);
+    if (saved.isOptions) return Serializer::SerializeObject(saved.optionsData, true, *format);
+    return MergeSaveText(saved.saveData, saved.levels, *format);
 }
 
 }  // namespace fw

@@ -26,7 +26,7 @@ struct SlotFileFacts {
 };
 SlotFileFacts ParseSlotFileName(std::string_view fileName);
 
-struct InspectedSaveText {
+struct AnySaveText {
     std::string format;  // the method name: "Json", "XML" or "Binary"
     bool isOptions = false;
     SaveData saveData;
@@ -39,15 +39,15 @@ std::string DetectSaveMethod(std::string_view text);
 
 // Reads a save text (main record and level records) or an options text. On failure returns
 // nothing and sets `error` to what is wrong.
-std::optional<InspectedSaveText> InspectSaveText(std::string_view text, std::string& error);
+std::optional<AnySaveText> ReadAnySaveText(std::string_view text, std::string& error);
 
 // An indented JSON view: the format, the kind, the given slot facts and the records.
-std::string InspectionToJson(const InspectedSaveText& inspected, const SlotFileFacts& facts,
-                             std::string_view file, std::size_t bytes);
+std::string AnySaveTextToJson(const AnySaveText& saved, const SlotFileFacts& facts, std::string_view file,
+                              std::size_t bytes);
 
 // The same records as a text in `saveMethod`'s format; nothing (with `error`) when that format is
 // not available.
-std::optional<std::string> ConvertSaveText(const InspectedSaveText& inspected, std::string_view saveMethod,
+std::optional<std::string> ConvertSaveText(const AnySaveText& saved, std::string_view saveMethod,
                                            std::string& error);
 
 }  // namespace fw
