@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "csharp_peer.h"
 #include "fw/persistence/file_format_handler.h"
 #include "fw/persistence/options_data.h"
 #include "fw/persistence/save_data.h"
@@ -20,60 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Declares [Serializable] C# types for a record and everything it holds, in member order: classes
-// for reference-type records, structs for value types.
-class CSharpDeclarer final : public fw::RecordVisitor {
-  public:
-    void Declare(const fw::RecordType& type) {
-        if (!declared_.insert(std::string(type.name)).second) return;
-        std::string body;
-        std::swap(body, current_);
-        bool valueType = valueType_;
-        valueType_ = type.isValueType;
-        type.visitDefault(*this);
-        std::string members;
-        std::swap(members, current_);
-        current_ = std::move(body);
-        valueType_ = valueType;
-        out_ += std::string("[Serializable] public ") + (type.isValueType ? "struct " : "class ") +
-                std::string(type.name) + " {\n" + members + "}\n";
-    }
-    std::string Source() const { return out_; }
-
-    void Bool(std::string_view name, bool&) override { Member("bool", name); }
-    void Int(std::string_view name, int&) override { Member("int", name); }
-    void Float(std::string_view name, float&) override { Member("float", name); }
-    void String(std::string_view name, std::string&) override { Member("string", name); }
-    void Enum(std::string_view name, const fw::EnumRef& value) override {
-        std::string type(value.table->typeName);
-        if (declared_.insert(type).second) {
-            out_ += "public enum " + type + " {";
-            for (const auto& e : value.table->entries)
-                out_ += " " + std::string(e.name) + " = " + std::to_string(e.value) + ",";
-            out_ += " }\n";
-        }
-        Member(type, name);
-    }
-    void Record(std::string_view name, const fw::RecordRef& value) override {
-        Declare(*value.type);
-        Member(std::string(value.type->name), name,
-               value.type->isValueType || valueType_ ? "" : " = new " + std::string(value.type->name) + "()");
-    }
-    void List(std::string_view name, const fw::ListRef& value) override {
-        Declare(*value.elementType);
-        std::string type = "List<" + std::string(value.elementType->name) + ">";
-        Member(type, name, valueType_ ? "" : " = new " + type + "()");
-    }
-
-  private:
-    void Member(const std::string& type, std::string_view name, const std::string& init = "") {
-        current_ += "    public " + type + " " + std::string(name) + init + ";\n";
-    }
-    std::set<std::string> declared_;
-    std::string out_, current_;
-    bool valueType_ = false;
-};
+using fwtest::ReadAll;
+using fwtest::Shell;
+using fwtest::WriteAll;
 
 const char* kProgram = R"(
 public static class Program {
@@ -139,21 +89,6 @@ public static class Program {
 }
 )";
 
-bool Shell(const std::string& command, const std::string& log) {
-    return std::system((command + " >" + log + " 2>&1").c_str()) == 0;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class BinaryInteropTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -161,7 +96,7 @@ class BinaryInteropTest : public ::testing::Test {
             GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
         std::string tmpl = (fs::path(testing::TempDir()) / "fw-binaryinterop-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
-        CSharpDeclarer declarer;
+        fwtest::CSharpDeclarer declarer(true);
         declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
         declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
         declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());

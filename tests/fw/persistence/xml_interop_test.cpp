@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "csharp_peer.h"
 #include "fw/persistence/file_format_handler.h"
 #include "fw/persistence/options_data.h"
 #include "fw/persistence/save_data.h"
@@ -19,61 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Declares C# types for a record and everything it holds, in member order.
-class CSharpDeclarer final : public fw::RecordVisitor {
-  public:
-    void Declare(const fw::RecordRef& record) {
-        if (!declared_.insert(std::string(record.type->name)).second) return;
-        std::string body;
-        std::swap(body, current_);
-        bool valueType = valueType_;
-        valueType_ = record.type->isValueType;
-        record.Visit(*this);
-        std::string members;
-        std::swap(members, current_);
-        current_ = std::move(body);
-        valueType_ = valueType;
-        out_ += std::string("public ") + (record.type->isValueType ? "struct " : "class ") +
-                std::string(record.type->name) + " {\n" + members + "}\n";
-    }
-    std::string Source() const { return out_; }
-
-    void Bool(std::string_view name, bool&) override { Member("bool", name); }
-    void Int(std::string_view name, int&) override { Member("int", name); }
-    void Float(std::string_view name, float&) override { Member("float", name); }
-    void String(std::string_view name, std::string&) override { Member("string", name); }
-    void Enum(std::string_view name, const fw::EnumRef& value) override {
-        std::string type(value.table->typeName);
-        if (declared_.insert(type).second) {
-            out_ += "public enum " + type + " {";
-            for (const auto& e : value.table->entries)
-                out_ += " " + std::string(e.name) + " = " + std::to_string(e.value) + ",";
-            out_ += " }\n";
-        }
-        Member(type, name);
-    }
-    void Record(std::string_view name, const fw::RecordRef& value) override {
-        Declare(value);
-        Member(std::string(value.type->name), name);
-    }
-    void List(std::string_view name, const fw::ListRef& value) override {
-        // A scratch element, so that the element type can be walked even for an empty list.
-        if (value.Size() == 0) value.resize(value.list, 1);
-        Declare(value.At(0));
-        std::string type = "List<" + std::string(value.elementType->name) + ">";
-        current_ += "    public " + type + " " + std::string(name) +
-                    (valueType_ ? "" : " = new " + type + "()") + ";\n";
-    }
-
-  private:
-    void Member(const std::string& type, std::string_view name) {
-        current_ += "    public " + type + " " + std::string(name) + ";\n";
-    }
-    std::set<std::string> declared_;
-    std::string out_, current_;
-    bool valueType_ = false;
-};
+using fwtest::ReadAll;
+using fwtest::Shell;
+using fwtest::WriteAll;
 
 const char* kProgram = R"(
 public static class Program {
@@ -118,21 +67,6 @@ public static class Program {
 }
 )";
 
-bool Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class XmlInteropTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,13 +74,10 @@ class XmlInteropTest : public ::testing::Test {
             GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
         std::string tmpl = (fs::path(testing::TempDir()) / "fw-xmlinterop-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
-        CSharpDeclarer declarer;
-        fw::SaveData save;
-        fw::OptionsData options;
-        fw::SingleLevelData level;
-        declarer.Declare(fw::RefOf(save));
-        declarer.Declare(fw::RefOf(options));
-        declarer.Declare(fw::RefOf(level));
+        fwtest::CSharpDeclarer declarer(false);
+        declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
+        declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
+        declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());
         WriteAll(dir / "Records.cs",
                  "using System; using System.IO; using System.Text; using System.Xml; "
                  "using System.Xml.Serialization; using System.Collections.Generic;\n" +

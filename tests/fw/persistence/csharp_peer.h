@@ -1,0 +1,92 @@
+// What the mono interop tests share: C# types declared from the records' own member lists, so that
+// .NET's serializers see exactly the records we write, and the few file and shell helpers they use.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "fw/persistence/record_fields.h"
+
+namespace fwtest {
+
+// Declares C# types for a record and everything it holds, in member order: classes for
+// reference-type records, structs for value types. For the BinaryFormatter the types are marked
+// [Serializable] and nested class members start as new objects (it writes no member it lacks).
+class CSharpDeclarer final : public fw::RecordVisitor {
+  public:
+    explicit CSharpDeclarer(bool forBinaryFormatter) : forBinaryFormatter_(forBinaryFormatter) {}
+
+    void Declare(const fw::RecordType& type) {
+        if (!declared_.insert(std::string(type.name)).second) return;
+        std::string body;
+        std::swap(body, current_);
+        bool valueType = valueType_;
+        valueType_ = type.isValueType;
+        type.visitDefault(*this);
+        std::string members;
+        std::swap(members, current_);
+        current_ = std::move(body);
+        valueType_ = valueType;
+        out_ += std::string(forBinaryFormatter_ ? "[Serializable] " : "") + "public " +
+                (type.isValueType ? "struct " : "class ") + std::string(type.name) + " {\n" + members + "}\n";
+    }
+    std::string Source() const { return out_; }
+
+    void Bool(std::string_view name, bool&) override { Member("bool", name); }
+    void Int(std::string_view name, int&) override { Member("int", name); }
+    void Float(std::string_view name, float&) override { Member("float", name); }
+    void String(std::string_view name, std::string&) override { Member("string", name); }
+    void Enum(std::string_view name, const fw::EnumRef& value) override {
+        std::string type(value.table->typeName);
+        if (declared_.insert(type).second) {
+            out_ += "public enum " + type + " {";
+            for (const auto& e : value.table->entries)
+                out_ += " " + std::string(e.name) + " = " + std::to_string(e.value) + ",";
+            out_ += " }\n";
+        }
+        Member(type, name);
+    }
+    void Record(std::string_view name, const fw::RecordRef& value) override {
+        Declare(*value.type);
+        std::string type(value.type->name);
+        bool startsNew = forBinaryFormatter_ && !value.type->isValueType && !valueType_;
+        Member(type, name, startsNew ? " = new " + type + "()" : "");
+    }
+    void List(std::string_view name, const fw::ListRef& value) override {
+        Declare(*value.elementType);
+        std::string type = "List<" + std::string(value.elementType->name) + ">";
+        Member(type, name, valueType_ ? "" : " = new " + type + "()");
+    }
+
+  private:
+    void Member(const std::string& type, std::string_view name, const std::string& init = "") {
+        current_ += "    public " + type + " " + std::string(name) + init + ";\n";
+    }
+    bool forBinaryFormatter_;
+    std::set<std::string> declared_;
+    std::string out_, current_;
+    bool valueType_ = false;
+};
+
+// Runs a shell command with its output sent to `log`; true when it exits 0.
+inline bool Shell(const std::string& command, const std::string& log = "/dev/null") {
+    return std::system((command + " >" + log + " 2>&1").c_str()) == 0;
+}
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteAll(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace fwtest
