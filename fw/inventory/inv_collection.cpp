@@ -468,40 +468,35 @@ std::vector<InvInstancePtr> InvCollection::GetInstancesInCategory(int categoryID
     return out;
 }
 
-int InvCollection::GetTotalIntProperty(int propertyID) const {
-    int total = 0;
-    for (const InvInstancePtr& slot : invInstances)
+namespace {
+
+// The sum of one property over the collection's valid stacks, counting only properties of `type`;
+// the property is found by ID or by label.
+template <class Key, class T, class Holder>
+T SumProperty(const std::vector<InvInstancePtr>& slots, const Key& key, VariableType type, T Holder::*value) {
+    T total = 0;
+    for (const InvInstancePtr& slot : slots)
         if (InvInstance::IsValid(slot))
-            if (InvVar* var = slot->GetProperty(propertyID); var && var->type == VariableType::Integer)
-                total += var->val;
+            if (InvVar* var = slot->GetProperty(key); var && var->type == type) total += (*var).*value;
     return total;
+}
+
+}  // namespace
+
+int InvCollection::GetTotalIntProperty(int propertyID) const {
+    return SumProperty(invInstances, propertyID, VariableType::Integer, &InvVar::val);
 }
 
 int InvCollection::GetTotalIntProperty(const std::string& propertyLabel) const {
-    int total = 0;
-    for (const InvInstancePtr& slot : invInstances)
-        if (InvInstance::IsValid(slot))
-            if (InvVar* var = slot->GetProperty(propertyLabel); var && var->type == VariableType::Integer)
-                total += var->val;
-    return total;
+    return SumProperty(invInstances, propertyLabel, VariableType::Integer, &InvVar::val);
 }
 
 float InvCollection::GetTotalFloatProperty(int propertyID) const {
-    float total = 0;
-    for (const InvInstancePtr& slot : invInstances)
-        if (InvInstance::IsValid(slot))
-            if (InvVar* var = slot->GetProperty(propertyID); var && var->type == VariableType::Float)
-                total += var->floatVal;
-    return total;
+    return SumProperty(invInstances, propertyID, VariableType::Float, &InvVar::floatVal);
 }
 
 float InvCollection::GetTotalFloatProperty(const std::string& propertyLabel) const {
-    float total = 0;
-    for (const InvInstancePtr& slot : invInstances)
-        if (InvInstance::IsValid(slot))
-            if (InvVar* var = slot->GetProperty(propertyLabel); var && var->type == VariableType::Float)
-                total += var->floatVal;
-    return total;
+    return SumProperty(invInstances, propertyLabel, VariableType::Float, &InvVar::floatVal);
 }
 
 std::optional<InvVar> InvCollection::GetPropertyTotals(int propertyID) const {
