@@ -10,6 +10,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/content/class_registry.h"
 #include "fw/content/type_name.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -89,17 +90,17 @@ void Action::PrintComment(ActionList* actionList, const ActionListAsset* actionL
     } else {
         text += "' in ActionList '" + actionList->name() + "')";
     }
-    runner::Info(text, actionList->object());
+    FWDebug::Log(text, actionList->object());
 }
 
 void Action::Log(const std::string& message, const engine::Object* context) const {
-    runner::Info(message, context);
+    FWDebug::Log(message, context);
 }
 void Action::LogWarning(const std::string& message, const engine::Object* context) const {
-    runner::Warning(message, context);
+    FWDebug::LogWarning(message, context);
 }
 void Action::LogError(const std::string& message, const engine::Object* context) const {
-    runner::Error(message, context);
+    FWDebug::LogError(message, context);
 }
 
 std::unique_ptr<Action> Action::CreateNew(std::string_view className) {
@@ -107,7 +108,8 @@ std::unique_ptr<Action> Action::CreateNew(std::string_view className) {
     std::string name(className);
     if (name.rfind("fw::", 0) == 0) name = name.substr(4);
     auto step = ClassRegistry::Global().CreateByName<Action>(name);
-    if (!step) runner::Warning("Cannot create Action of class '" + name + "' - no such class is registered.");
+    if (!step)
+        FWDebug::LogWarning("Cannot create Action of class '" + name + "' - no such class is registered.");
     return step;
 }
 
@@ -221,14 +223,14 @@ engine::Object* Action::AssignFile(int constantID, engine::Object* field) {
 }
 
 void Action::WarnAssetKind(const ActionParameter& parameter, const std::type_info& wantedKind) {
-    runner::Warning("Cannot convert the asset '" + parameter.objectValue.name + "' of parameter '" +
-                    parameter.label + "' to type '" + ShortTypeName(wantedKind) + "'.");
+    FWDebug::LogWarning("Cannot convert the asset '" + parameter.objectValue.name + "' of parameter '" +
+                        parameter.label + "' to type '" + ShortTypeName(wantedKind) + "'.");
 }
 
 void Action::WarnMissingComponent(const std::type_info& wantedKind, const engine::Object* object) {
     if (!object) return;
-    runner::Warning("Cannot find a " + ShortTypeName(wantedKind) + " component on '" + object->name() + "'.",
-                    object);
+    FWDebug::LogWarning(
+        "Cannot find a " + ShortTypeName(wantedKind) + " component on '" + object->name() + "'.", object);
 }
 
 // ---- ActionCheck ----

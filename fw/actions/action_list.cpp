@@ -11,6 +11,7 @@
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -183,8 +184,8 @@ void ActionList::Interact() {
 
 void ActionList::Interact(int index, bool addToSkipQueue) {
     if (!object()->activeInHierarchy()) {
-        runner::Warning("The ActionList '" + name() + "' cannot be run because its GameObject is disabled.",
-                        object());
+        FWDebug::LogWarning(
+            "The ActionList '" + name() + "' cannot be run because its GameObject is disabled.", object());
         return;
     }
     if (NumActions() == 0 || index >= NumActions()) {
@@ -218,7 +219,7 @@ void ActionList::BeginActionList(int index, bool addToSkipQueue) {
     pauseWhenActionFinishes = false;
     ActionListManager* manager = runner::SceneRegister();
     if (!manager) {
-        runner::Warning("Cannot run " + name() + " because no ActionListManager was found.", object());
+        FWDebug::LogWarning("Cannot run " + name() + " because no ActionListManager was found.", object());
         return;
     }
     manager->AddToList(this, addToSkipQueue, index);
@@ -309,7 +310,7 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
         bool logged = false;
         while (isChangingScene) {
             if (!logged)
-                runner::Info("Cannot run Action while changing scene, will resume once loading is complete.",
+                FWDebug::Log("Cannot run Action while changing scene, will resume once loading is complete.",
                              object());
             logged = true;
             co_await engine::NextFrame();
@@ -336,7 +337,7 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
     while (action->isRunning) {
         if (isChangingScene) {
             if (!loggedSceneChange)
-                runner::Info("Cannot continue ActionList " + name() +
+                FWDebug::Log("Cannot continue ActionList " + name() +
                                  " while changing scene - will resume once loading is complete.",
                              object());
             loggedSceneChange = true;
@@ -434,7 +435,7 @@ void ActionList::EndActionParallelAt(Action* action, int index) {
 
 void ActionList::ProcessActionEnd(const ActionEnd& actionEnd, int i, bool doStackOverflowDelay) {
     if (isSkipping && skipIteractions > NumActions() * 3) {
-        runner::Warning(
+        FWDebug::LogWarning(
             std::to_string(skipIteractions) + " Looping ActionList '" + name() +
                 "' detected while skipping - ending prematurely to avoid a StackOverflow exception.",
             object());
@@ -587,7 +588,7 @@ void ActionList::FinishPause() {
 void ActionList::AddResumeToManager(int startIndex) {
     ActionListManager* manager = runner::SceneRegister();
     if (!manager) {
-        runner::Warning("Cannot run " + name() + " because no ActionListManager was found.", object());
+        FWDebug::LogWarning("Cannot run " + name() + " because no ActionListManager was found.", object());
         return;
     }
     manager->AddToList(this, true, startIndex);
@@ -651,7 +652,7 @@ void ActionList::Initialise() {
     std::string className = runner::DefaultActionClass(found);
     actions.clear();
     if (!found) {
-        runner::Error("Cannot create Action - no Actions Manager found.", object());
+        FWDebug::LogError("Cannot create Action - no Actions Manager found.", object());
         return;
     }
     if (auto step = Action::CreateNew(className)) actions.push_back(std::move(step));

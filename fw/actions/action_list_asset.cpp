@@ -6,6 +6,7 @@
 #include "fw/actions/asset_object.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -66,7 +67,7 @@ std::vector<RuntimeActionList*> ActionListAsset::GetRuntimeInstances() const {
 void ActionListAsset::KillAllInstances() const {
     ActionListAssetManager* assets = runner::AssetRegister();
     int count = assets ? assets->EndAssetList(this, nullptr, true) : 0;
-    runner::Info("Ended " + std::to_string(count) + " instances of the ActionList Asset '" + name + "'");
+    FWDebug::Log("Ended " + std::to_string(count) + " instances of the ActionList Asset '" + name + "'");
 }
 
 std::vector<ActionParameter>* ActionListAsset::GetParameters() const {

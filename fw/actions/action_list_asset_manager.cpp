@@ -7,6 +7,7 @@
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -92,7 +93,7 @@ int ActionListAssetManager::EndAssetList(const ActionListAsset* asset, const Act
         // An ended entry that nothing else keeps (skip queue) leaves the register now.
         if (!e->IsNecessary()) std::erase(activeLists_, e);
         if (activeLists_.size() == before) {
-            runner::Warning("Ended asset " + asset->name + ", but ActiveList data is retained.");
+            FWDebug::LogWarning("Ended asset " + asset->name + ", but ActiveList data is retained.");
             continue;
         }
         ++count;
@@ -150,7 +151,7 @@ void ActionListAssetManager::Resume(const std::shared_ptr<const ActionListAsset>
     for (const auto& e : activeLists_)
         if (e->IsFor(asset.get())) toResume.push_back(e);
     if (toResume.empty()) {
-        runner::Warning("No resume data found for '" + asset->name + "' - running from start.");
+        FWDebug::LogWarning("No resume data found for '" + asset->name + "' - running from start.");
         AdvGameLists::RunActionListAsset(asset);
         return;
     }

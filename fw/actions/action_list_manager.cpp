@@ -11,6 +11,7 @@
 #include "fw/actions/action_variables_port.h"
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 namespace fw {
@@ -89,7 +90,7 @@ bool ActionListManager::IsGameplayBlocked(const Action* ignoreAction, bool showS
         if (!e->IsRunning() || list->actionListType != ActionListType::PauseGameplay) continue;
         if (ignoreAction && list->Contains(ignoreAction)) continue;
         if (showSaveDebug)
-            runner::Warning(
+            FWDebug::LogWarning(
                 "Cannot save at this time - the ActionList '" + list->name() + "' is blocking gameplay.",
                 list->object());
         return true;
@@ -100,10 +101,10 @@ bool ActionListManager::IsGameplayBlocked(const Action* ignoreAction, bool showS
             if (!e->IsRunning() || list->actionListType != ActionListType::PauseGameplay) continue;
             if (ignoreAction && list->Contains(ignoreAction)) continue;
             if (showSaveDebug)
-                runner::Warning("Cannot save at this time - the ActionListAsset '" +
-                                    (e->actionListAsset ? e->actionListAsset->name : list->name()) +
-                                    "' is blocking gameplay.",
-                                list->object());
+                FWDebug::LogWarning("Cannot save at this time - the ActionListAsset '" +
+                                        (e->actionListAsset ? e->actionListAsset->name : list->name()) +
+                                        "' is blocking gameplay.",
+                                    list->object());
             return true;
         }
     }

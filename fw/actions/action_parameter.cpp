@@ -1,6 +1,7 @@
 #include "fw/actions/action_parameter.h"
 
 #include "fw/actions/action_variables_port.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ std::string SceneObjectText(const engine::Handle<engine::Object>& object) {
     if (!o) return "";
     int id = ConstantIDOf(o);
     if (id == 0) {
-        runner::Warning(
+        FWDebug::LogWarning(
             "Could not save parameter data for '" + o->name() + "' as it has no Constant ID number.", o);
         return "";
     }
@@ -182,8 +183,8 @@ std::string ActionParameter::GetValueAsString() const {
         case ParameterType::PopUp: {
             std::string labelText;
             if (KickStarter::actionVariablesPort().PopUpLabel(popUpID, intValue, labelText)) return labelText;
-            runner::Warning("Could not get parameter text for PopUp parameter " + label +
-                            " as no PopUp preset with ID = " + std::to_string(popUpID) + " was found");
+            FWDebug::LogWarning("Could not get parameter text for PopUp parameter " + label +
+                                " as no PopUp preset with ID = " + std::to_string(popUpID) + " was found");
             return "";
         }
         default:

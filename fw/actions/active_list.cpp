@@ -9,6 +9,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/content/constant_id.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -116,7 +117,7 @@ std::string ActiveList::GetSaveData(const engine::Scene* subScene) const {
         }
         int id = ConstantIDOf(list->object());
         if (id == 0) {
-            runner::Warning(
+            FWDebug::LogWarning(
                 "Data for the ActionList '" + list->name() + "' was not saved because it has no Constant ID.",
                 list->object());
             return "";
@@ -170,8 +171,8 @@ bool ActiveList::LoadData(const std::string& text, const engine::Scene* subScene
         engine::Object* holder = runner::ParseInt(name, id) ? FindConstantID(id, subScene) : nullptr;
         ActionList* list = holder ? holder->GetComponent<ActionList>() : nullptr;
         if (!list) {
-            runner::Warning("Cannot restore data for the ActionList with Constant ID " + name +
-                            " because no such ActionList could be found.");
+            FWDebug::LogWarning("Cannot restore data for the ActionList with Constant ID " + name +
+                                " because no such ActionList could be found.");
             return false;
         }
         actionList = list;
@@ -179,8 +180,8 @@ bool ActiveList::LoadData(const std::string& text, const engine::Scene* subScene
     }
     actionListAsset = ActionListAsset::RetrieveLoadable(name);
     if (!actionListAsset) {
-        runner::Warning("Cannot restore data for the ActionList asset '" + name +
-                        "' because it could not be found by name.");
+        FWDebug::LogWarning("Cannot restore data for the ActionList asset '" + name +
+                            "' because it could not be found by name.");
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw::AdvGameLists {
 
@@ -21,7 +22,7 @@ RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsse
                                       engine::Object* endConversation, int startIndex, bool doSkip,
                                       bool addToSkipQueue) {
     if (!runner::AssetRegister()) {
-        runner::Warning(
+        FWDebug::LogWarning(
             "Cannot run an ActionList asset file without the presence of the Action List Asset Manager "
             "component - "
             "is this an FW scene?");
@@ -54,8 +55,8 @@ RuntimeActionList* RunActionListAsset(const std::shared_ptr<const ActionListAsse
             if (p->IsIntegerBased()) {
                 p->SetValue(value);
             } else {
-                runner::Warning("Cannot update " + asset->name + "'s parameter '" + p->label +
-                                "' because it's value is not integer-based.");
+                FWDebug::LogWarning("Cannot update " + asset->name + "'s parameter '" + p->label +
+                                    "' because it's value is not integer-based.");
             }
         }
     }
@@ -70,8 +71,8 @@ RuntimeActionList* RunActionListAssetWithObject(const std::shared_ptr<const Acti
             (*parameters)[0].parameterType == ParameterType::SceneObject) {
             (*parameters)[0].SetValue(objectValue, ConstantIDOf(objectValue));
         } else {
-            runner::Warning("Cannot update " + asset->name +
-                            "'s first parameter with an object because it is not an object parameter.");
+            FWDebug::LogWarning("Cannot update " + asset->name +
+                                "'s first parameter with an object because it is not an object parameter.");
         }
     }
     return RunActionListAsset(asset);

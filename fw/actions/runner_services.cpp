@@ -11,17 +11,12 @@
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/actions_manager.h"
 #include "fw/core/event_manager.h"
-#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/saved_text.h"
 #include "fw/core/state_handler.h"
 
 namespace fw::runner {
-
-void Log(LogKind kind, const std::string& message, const engine::Object* context) {
-    FWDebug::Write(static_cast<DebugLogType>(static_cast<int>(kind)), message, context);
-}
 
 ActionListManager* SceneRegister() {
     return KickStarter::actionListManager();

@@ -1,5 +1,5 @@
 // The few services of the engine core that the step model, the runner and parameters use, gathered
-// in one place: logging, the registers, game state and settings, the event hub, saved-text rules and
+// in one place: the registers, game state and settings, the event hub, saved-text rules and
 // number text. Everything here skips quietly when the service is absent.
 #pragma once
 
@@ -26,18 +26,6 @@ class ActionListAssetManager;
 class ActionParameter;
 
 namespace runner {
-
-enum class LogKind { Info = 0, Warning = 1, Error = 2 };
-void Log(LogKind kind, const std::string& message, const engine::Object* context = nullptr);
-inline void Info(const std::string& m, const engine::Object* c = nullptr) {
-    Log(LogKind::Info, m, c);
-}
-inline void Warning(const std::string& m, const engine::Object* c = nullptr) {
-    Log(LogKind::Warning, m, c);
-}
-inline void Error(const std::string& m, const engine::Object* c = nullptr) {
-    Log(LogKind::Error, m, c);
-}
 
 // The scene's list register and the persistent asset register; null when absent.
 ActionListManager* SceneRegister();

@@ -5,6 +5,7 @@
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -84,7 +85,7 @@ void RuntimeActionList::BeginActionList(int index, bool addToSkipQueue) {
     pauseWhenActionFinishes = false;
     ActionListAssetManager* assets = runner::AssetRegister();
     if (!assets) {
-        runner::Warning("Cannot run " + name() + " because no ActionListManager was found.", object());
+        FWDebug::LogWarning("Cannot run " + name() + " because no ActionListManager was found.", object());
         DestroySelf();
         return;
     }
@@ -124,7 +125,8 @@ void RuntimeActionList::PrintActionComment(Action* action) {
 void RuntimeActionList::AddResumeToManager(int startIndex) {
     ActionListAssetManager* assets = runner::AssetRegister();
     if (!assets) {
-        runner::Warning("Cannot run " + name() + " because no ActionListAssetManager was found.", object());
+        FWDebug::LogWarning("Cannot run " + name() + " because no ActionListAssetManager was found.",
+                            object());
         return;
     }
     assets->AddToList(this, assetSource, true, startIndex, false);

@@ -1,5 +1,8 @@
 #include "fw/core/fw_debug.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "engine/component.h"
@@ -47,6 +50,12 @@ const engine::Object* ObjectOf(const engine::Component* c) {
     return c && c->alive() ? c->object() : nullptr;
 }
 
+std::mutex warnedMutex;
+std::set<std::string>& WarnedTexts() {
+    static std::set<std::string> texts;
+    return texts;
+}
+
 }  // namespace
 
 void FWDebug::Write(DebugLogType type, std::string_view message, const engine::Object* context) {
@@ -84,6 +93,22 @@ void FWDebug::LogWarning(std::string_view message, const engine::Object* context
 void FWDebug::LogError(std::string_view message, const engine::Object* context) {
     Write(DebugLogType::Error, message, context);
 }
+bool FWDebug::LogWarningOnce(std::string_view message, const engine::Object* context) {
+    std::string key(message);
+    if (context && context->alive()) key += " '" + context->name() + "'";
+    {
+        std::lock_guard lock(warnedMutex);
+        if (!WarnedTexts().insert(std::move(key)).second) return false;
+    }
+    Write(DebugLogType::Warning, message, context);
+    return true;
+}
+
+void FWDebug::ForgetWarningsOnce() {
+    std::lock_guard lock(warnedMutex);
+    WarnedTexts().clear();
+}
+
 void FWDebug::Log(std::string_view message, const engine::Component* context) {
     Write(DebugLogType::Info, message, ObjectOf(context));
 }

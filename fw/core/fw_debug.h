@@ -7,6 +7,10 @@
 // listener while it runs is printed without being offered again, so a listener that logs cannot
 // recurse without end. Messages logged on another thread (a save's worker) are printed as they are:
 // the settings and the listeners are only consulted on the main thread.
+//
+// Every message of the framework goes through here (steps use Action::Log*, which call it); the
+// one exception is an event listener's failure, which goes straight to the engine's sink because
+// this logger raises an event itself.
 #pragma once
 
 #include <string>
@@ -32,6 +36,13 @@ class FWDebug {
     static void Log(std::string_view message, const engine::Component* context);
     static void LogWarning(std::string_view message, const engine::Component* context);
     static void LogError(std::string_view message, const engine::Component* context);
+
+    // A warning that is logged the first time its text (with the context's name) comes up in the
+    // current scene and dropped after that: for conditions checked every frame, such as a missing
+    // input. True when it was logged now.
+    static bool LogWarningOnce(std::string_view message, const engine::Object* context = nullptr);
+    // Forgets which warnings LogWarningOnce has logged (a new scene starts; KickStarter calls it).
+    static void ForgetWarningsOnce();
 
     static void Write(DebugLogType type, std::string_view message, const engine::Object* context);
 };

@@ -215,6 +215,8 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
 }
 
 void KickStarter::ClearVariables() {
+    // Warnings given once are given once per scene.
+    FWDebug::ForgetWarningsOnce();
     player_.Reset();
     mainCamera_.Reset();
     persistentEngine_.Reset();

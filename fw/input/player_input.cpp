@@ -391,11 +391,11 @@ void PlayerInput::InitialiseCursorLock(MovementMethod movementMethod) {
 bool PlayerInput::AxisDefined(const std::string& name, bool showError, const char* kind) {
     if (name.empty()) return false;
     if (world().input().IsAxisDefined(name)) return true;
-    if (showError && warnedNames_.insert(name).second) {
+    if (showError) {
         std::optional<InputSettings> settings = CurrentInputSettings();
         if (!settings || settings->inputMethod != InputMethod::TouchScreen)
-            FWDebug::LogWarning("No '" + name + "' " + kind +
-                                " exists - please define one in the Input Manager.");
+            FWDebug::LogWarningOnce("No '" + name + "' " + kind +
+                                    " exists - please define one in the Input Manager.");
     }
     return false;
 }

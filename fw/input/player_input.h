@@ -25,7 +25,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -231,7 +230,6 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
                             int toggleCursorState);
 
     engine::Vector2 lastMousePosition_;
-    std::set<std::string> warnedNames_;
 };
 
 template <class Record>

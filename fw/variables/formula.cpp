@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "fw/core/fw_debug.h"
 #include "fw/variables/variables_core.h"
 
 namespace fw {
@@ -176,8 +177,8 @@ namespace AdvGame {
 double CalculateFormula(const std::string& formula) {
     FormulaResult result = EvaluateFormula(formula);
     if (result.ok) return result.value;
-    variables_core::Warning("Cannot calculate the formula '" + formula + "': " + result.error +
-                            ". Using 0 instead.");
+    FWDebug::LogWarning("Cannot calculate the formula '" + formula + "': " + result.error +
+                        ". Using 0 instead.");
     return 0;
 }
 

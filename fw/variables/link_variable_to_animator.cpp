@@ -2,6 +2,7 @@
 
 #include "engine/object.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/variables/variables_core.h"
 
 namespace fw {
@@ -17,31 +18,28 @@ void LinkVariableToAnimator::OnEnable() {
     if (!animator.Resolve()) animator.Bind(object());
     const std::string& on = name();
     if (!variables.get()) {
-        variables_core::Warning("No Variables component found for Link Variable To Animator on " + on,
-                                object());
+        FWDebug::LogWarning("No Variables component found for Link Variable To Animator on " + on, object());
         return;
     }
     if (!animator.get()) {
-        variables_core::Warning("No Animator component found for Link Variable To Animator on " + on,
-                                object());
+        FWDebug::LogWarning("No Animator component found for Link Variable To Animator on " + on, object());
         return;
     }
     if (sharedVariableName.empty()) {
-        variables_core::Warning("No shared variable name set for Link Variable To Animator on " + on,
-                                object());
+        FWDebug::LogWarning("No shared variable name set for Link Variable To Animator on " + on, object());
         return;
     }
     GVar* linked = nullptr;
     for (GVar& v : variables->vars)
         if (v.label == sharedVariableName) linked = &v;
     if (!linked) {
-        variables_core::Warning(
+        FWDebug::LogWarning(
             "Variable " + sharedVariableName + " was not found for Link Variable To Animator on " + on,
             object());
         return;
     }
     if (linked->link != VarLink::CustomScript)
-        variables_core::Warning(
+        FWDebug::LogWarning(
             "The component variable " + sharedVariableName +
                 " must have its 'Link to' field set to 'Custom Script' in order to link it to an "
                 "Animator",

@@ -1,5 +1,6 @@
 #include "fw/variables/local_variables.h"
 
+#include "fw/core/fw_debug.h"
 #include "fw/variables/variables_core.h"
 
 namespace fw {
@@ -13,7 +14,7 @@ LocalVariables* Resolve(LocalVariables* given) {
 // The variable, or null after warning that it is missing.
 GVar* Existing(int id, LocalVariables* localVariables) {
     if (GVar* v = LocalVariables::GetVariable(id, localVariables)) return v;
-    variables_core::Warning("Variable with ID=" + std::to_string(id) + " not found!");
+    FWDebug::LogWarning("Variable with ID=" + std::to_string(id) + " not found!");
     return nullptr;
 }
 

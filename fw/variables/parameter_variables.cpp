@@ -1,6 +1,7 @@
 #include "fw/variables/parameter_variables.h"
 
 #include "fw/actions/action_parameter.h"
+#include "fw/core/fw_debug.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/variables.h"
@@ -91,7 +92,7 @@ void CopyGlobalVariableToParameter(int variableID, ActionParameter& parameter,
                 int item = itemIDByName ? itemIDByName(v->textVal) : -1;
                 if (item >= 0) parameter.SetValue(item);
             } else {
-                variables_core::Warning(
+                FWDebug::LogWarning(
                     "Only variables of type Integer or String can update an Inventory item parameter");
             }
             break;
@@ -117,7 +118,7 @@ void CopyGlobalVariableToParameter(int variableID, ActionParameter& parameter,
             if (v->type == VariableType::Integer)
                 parameter.SetValue(v->IntegerValue());
             else
-                variables_core::Warning("Only variables of type Integer can update a Document parameter");
+                FWDebug::LogWarning("Only variables of type Integer can update a Document parameter");
             break;
         case ParameterType::GlobalVariable:
         case ParameterType::LocalVariable:

@@ -1,5 +1,6 @@
 #include "fw/variables/runtime_variables.h"
 
+#include "fw/core/fw_debug.h"
 #include "fw/variables/parameter_variables.h"
 #include "fw/variables/text_tokens.h"
 
@@ -114,7 +115,7 @@ void RuntimeVariables::AddToSpeechLog(const SpeechLog& log) {
 namespace {
 
 void WarnNotFound(int id) {
-    variables_core::Warning("Variable with ID=" + std::to_string(id) + " not found!");
+    FWDebug::LogWarning("Variable with ID=" + std::to_string(id) + " not found!");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "fw/actions/action_parameter.h"
 #include "fw/content/scene_ref.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/saved_text.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/parameter_variables.h"
@@ -204,11 +205,10 @@ std::string ConvertTokens(const std::string& text, int languageNumber, LocalVari
         ++passes;
     }
     if (changed)
-        variables_core::Warning("Stopped replacing text tokens after " + std::to_string(kMaxTokenPasses) +
-                                " passes: a value seems to contain its own token, in '" + Excerpt(text) +
-                                "'");
+        FWDebug::LogWarning("Stopped replacing text tokens after " + std::to_string(kMaxTokenPasses) +
+                            " passes: a value seems to contain its own token, in '" + Excerpt(text) + "'");
     if (converter.overflowed())
-        variables_core::Warning(
+        FWDebug::LogWarning(
             "Some text tokens were left unreplaced, as the text would have grown by more than " +
             std::to_string(kMaxTokenGrowth) + " characters, in '" + Excerpt(text) + "'");
 

@@ -3,7 +3,6 @@
 #include <type_traits>
 
 #include "fw/core/event_manager.h"
-#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/runtime_variables.h"
@@ -39,14 +38,6 @@ LocalVariables* CurrentLocalVariables() {
 
 EventManager* Events() {
     return KickStarter::eventManager();
-}
-
-void Warning(std::string_view message, const engine::Object* context) {
-    FWDebug::LogWarning(message, context);
-}
-
-void Log(std::string_view message, const engine::Object* context) {
-    FWDebug::Log(message, context);
 }
 
 }  // namespace variables_core

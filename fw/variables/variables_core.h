@@ -30,9 +30,6 @@ LocalVariables* CurrentLocalVariables();
 // The scene's event hub; null when there is none (raising is then skipped).
 EventManager* Events();
 
-void Warning(std::string_view message, const engine::Object* context = nullptr);
-void Log(std::string_view message, const engine::Object* context = nullptr);
-
 // The language texts are shown in: the original one (0), as the game has no translations yet.
 inline constexpr int kOriginalLanguage = 0;
 

@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "fw/actions/action_parameter.h"
 #include "fw/content/scene_ref.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/saved_text.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/variables_core.h"
@@ -24,10 +25,10 @@ std::string SceneObjectText(const GVar& v, VariableLocation location) {
     if (v.SaveTemplateReference()) return SavedText::EscapeText(o->name());
     int constantID = ConstantIDOf(o);
     if (constantID == 0) {
-        variables_core::Warning("Cannot save the value of the " + LocationName(location) + " variable '" +
-                                    v.label + "' because its object '" + o->name() +
-                                    "' has no Constant ID value.",
-                                o);
+        FWDebug::LogWarning("Cannot save the value of the " + LocationName(location) + " variable '" +
+                                v.label + "' because its object '" + o->name() +
+                                "' has no Constant ID value.",
+                            o);
         return "";
     }
     return std::to_string(constantID);
@@ -73,10 +74,10 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
     if (listIsGlobal || v.SaveTemplateReference() || !isNumber) {
         std::string name = SavedText::UnescapeText(field);
         if (!isNumber) {
-            variables_core::Warning("Cannot restore the value of variable '" + v.label +
-                                    "' because the template '" + name +
-                                    "' was not found. Is the template placed in a loadable-asset folder "
-                                    "(SaveableData/Prefabs)?");
+            FWDebug::LogWarning("Cannot restore the value of variable '" + v.label +
+                                "' because the template '" + name +
+                                "' was not found. Is the template placed in a loadable-asset folder "
+                                "(SaveableData/Prefabs)?");
             return;
         }
     }
@@ -85,9 +86,8 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
         v.SetSceneObjectValue(found);
         return;
     }
-    variables_core::Warning("Cannot restore the value of variable '" + v.label +
-                            "' because no object with Constant ID " + std::to_string(constantID) +
-                            " was found.");
+    FWDebug::LogWarning("Cannot restore the value of variable '" + v.label +
+                        "' because no object with Constant ID " + std::to_string(constantID) + " was found.");
 }
 
 void ApplyAssetObject(GVar& v, const std::string& field) {
@@ -100,8 +100,8 @@ void ApplyAssetObject(GVar& v, const std::string& field) {
         v.SetAssetObjectValue(found);
         return;
     }
-    variables_core::Warning("Cannot restore the value of variable '" + v.label + "' because the asset '" +
-                            name + "' was not found. Is the asset placed in a loadable-asset folder?");
+    FWDebug::LogWarning("Cannot restore the value of variable '" + v.label + "' because the asset '" + name +
+                        "' was not found. Is the asset placed in a loadable-asset folder?");
 }
 
 void ApplyRecord(GVar& v, const std::vector<std::string>& fields, bool listIsGlobal) {

@@ -5,6 +5,7 @@
 #include "fw/actions/action_list_asset.h"
 #include "fw/actions/runner_services.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 
 namespace fw {
 
@@ -37,7 +38,7 @@ void SetParametersBase::BulkAssignParameterValues(std::vector<ActionParameter>& 
                 if (toAsset || fromAsset) {
                     int id = object ? ConstantIDOf(object) : v.intValue;
                     if (object && id == 0) {
-                        runner::Warning(
+                        FWDebug::LogWarning(
                             "The object '" + object->name() +
                                 "' needs a Constant ID component to be passed to an ActionList asset.",
                             object);

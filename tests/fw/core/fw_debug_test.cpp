@@ -43,6 +43,25 @@ TEST_F(FWDebugTest, AContextObjectIsNamedInSingleQuotesAfterTheMessage) {
     EXPECT_EQ(log.entries()[1].message, "Cannot light 'Old Lamp'\n\n -> FW debug logger");
 }
 
+TEST_F(FWDebugTest, AWarningOnceIsGivenOncePerTextAndContextUntilTheNextScene) {
+    engine::Object* lamp = world().CreateObject("Lamp");
+    engine::Object* door = world().CreateObject("Door");
+    fw::KickStarter::ClearVariables();
+    fwtest::LogCapture log;
+    EXPECT_TRUE(fw::FWDebug::LogWarningOnce("No oil", lamp));
+    EXPECT_FALSE(fw::FWDebug::LogWarningOnce("No oil", lamp));
+    EXPECT_TRUE(fw::FWDebug::LogWarningOnce("No oil", door));
+    EXPECT_TRUE(fw::FWDebug::LogWarningOnce("No oil"));
+    EXPECT_FALSE(fw::FWDebug::LogWarningOnce("No oil"));
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 3);
+    EXPECT_EQ(log.entries()[1].message, "No oil 'Door'\n\n -> FW debug logger");
+
+    // A new scene's start-up forgets them.
+    fw::KickStarter::ClearVariables();
+    EXPECT_TRUE(fw::FWDebug::LogWarningOnce("No oil", lamp));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
+}
+
 TEST_F(FWDebugTest, SettingsDecideWhatIsPrintedAndListenersAreToldSo) {
     struct Case {
         fw::ShowDebugLogs show;

@@ -5,7 +5,6 @@
 #include <random>
 #include <utility>
 
-#include "engine/log.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/steps/flow/text_list.h"
@@ -74,7 +73,7 @@ float ActionAccessList::Run() {
             break;
         case AccessListChangeType::replace:
             items[at] = runtimeValue_;
-            engine::LogInfo("#: " + std::to_string(pos) + " value: " + runtimeValue_);
+            Log("#: " + std::to_string(pos) + " value: " + runtimeValue_);
             break;
         case AccessListChangeType::remove:
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
