@@ -52,6 +52,7 @@ void ActionRunActionList::VisitFields(FieldVisitor& v) {
 void ActionRunActionList::Upgrade() {
     Action::Upgrade();
     // Older data said "send the parameters first" with a flag; clearing it makes this happen once.
+    // runInParallel (whether the caller waits) has no mode of its own and keeps its value.
     if (setParameters && runMode == RunMode::RunOnly) runMode = RunMode::SetParametersAndRun;
     setParameters = false;
 }

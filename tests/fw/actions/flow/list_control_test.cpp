@@ -224,11 +224,13 @@ TEST_F(ListControlTest, AParameterCountMismatchIsWarnedAbout) {
     EXPECT_EQ(asset->GetParameter(0)->intValue, 9);
 }
 
-TEST_F(ListControlTest, OlderDataThatSetParametersRunsInThatMode) {
+TEST_F(ListControlTest, OlderDataThatSetParametersRunsInThatModeAndKeepsRunningInParallel) {
     fw::ActionRunActionList run;
     run.setParameters = true;
+    run.runInParallel = true;
     run.Upgrade();
     EXPECT_EQ(run.runMode, fw::RunMode::SetParametersAndRun);
+    EXPECT_TRUE(run.runInParallel);  // whether the caller waits is not a mode: it stays as authored
     run.runMode = fw::RunMode::RunOnly;
     run.Upgrade();  // once only
     EXPECT_EQ(run.runMode, fw::RunMode::RunOnly);
