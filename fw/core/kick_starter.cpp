@@ -266,6 +266,7 @@ void KickStarter::ClearVariables() {
     localVariablesPort_.Reset();
     variablesPort_.Reset();
     inventoryPort_.Reset();
+    optionsPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

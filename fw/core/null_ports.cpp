@@ -3,6 +3,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -55,6 +56,12 @@ class NullInventoryPort final : public InventoryPort {
     bool ItemLabel(int, int, std::string&) const override { return false; }
 };
 
+class NullOptionsPort final : public OptionsPort {
+  public:
+    void OnInitPersistentEngine() override {}
+    void SaveLinkedVariables() override {}
+};
+
 class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
@@ -96,6 +103,11 @@ CursorPort& CursorPort::Null() {
 
 InventoryPort& InventoryPort::Null() {
     static NullInventoryPort port;
+    return port;
+}
+
+OptionsPort& OptionsPort::Null() {
+    static NullOptionsPort port;
     return port;
 }
 

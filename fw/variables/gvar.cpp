@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "fw/actions/action_parameter.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
 #include "fw/core/lerp_utils.h"
 #include "fw/core/saved_text.h"
 #include "fw/variables/runtime_variables.h"
@@ -268,7 +269,8 @@ void GVar::Upload(VariableLocation location, Variables* variables) {
         if (EventManager* events = variables_core::Events())
             events->Call_OnUploadVariable(this, location == VariableLocation::Global ? nullptr : variables);
     } else if (link == VarLink::OptionsData) {
-        // The options record carries the value; it is saved with the options.
+        // The options record carries the value: saving the options takes it in.
+        KickStarter::optionsPort().SaveLinkedVariables();
     }
 }
 

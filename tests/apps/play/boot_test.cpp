@@ -20,6 +20,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/options.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -50,6 +51,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     options.maxFrames = 30;
     apps::PlaySession session;
     std::ostringstream said;
+    fw::Options::optionsData.reset();
     ASSERT_TRUE(session.Open(options, said)) << said.str();
     ASSERT_TRUE(fw::KickStarter::TestManagerPresence());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.Step());
@@ -67,7 +69,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 4u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 5u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
 
@@ -89,6 +91,10 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
     EXPECT_EQ(&fw::KickStarter::inventoryPort(),
               static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
+    ASSERT_NE(fw::KickStarter::options(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::optionsPort(), static_cast<fw::OptionsPort*>(fw::KickStarter::options()));
+    // The player's options were loaded (or made) as the persistent engine started.
+    EXPECT_TRUE(fw::Options::optionsData.has_value());
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);

@@ -96,15 +96,14 @@ class OptionsTest : public fwtest::WorldTest {
         fw::KickStarter::SetSpeechManager(speech);
         Options::optionsData.reset();
         engine::Object* persistent = world().CreateObject("PersistentEngine");
-        persistent->AddComponent<fw::StateHandler>();
+        auto* handler = persistent->AddComponent<fw::StateHandler>();
         runtime = persistent->AddComponent<fw::RuntimeVariables>();
         options = persistent->AddComponent<Options>();
         fw::KickStarter::SetPersistentEngine();
         engine::Object* gameEngine = world().CreateObject("GameEngine");
         gameEngine->AddComponent<fw::EventManager>();
         fw::KickStarter::SetGameEngine(gameEngine);
-        runtime->TransferFromManager();
-        options->OnInitPersistentEngine();
+        handler->Initialise(false);
     }
 
     std::string StoredText(int profileID) {
@@ -184,21 +183,21 @@ TEST(OptionsRestart, OptionsAndLinkedVariablesSurviveARestartPerProfile) {
             fw::KickStarter::SetSpeechManager(speech);
             Options::optionsData.reset();
             engine::Object* persistent = world.CreateObject("PersistentEngine");
-            persistent->AddComponent<fw::StateHandler>();
-            auto* runtime = persistent->AddComponent<fw::RuntimeVariables>();
-            auto* options = persistent->AddComponent<Options>();
+            auto* handler = persistent->AddComponent<fw::StateHandler>();
+            persistent->AddComponent<fw::RuntimeVariables>();
+            persistent->AddComponent<Options>();
             fw::KickStarter::SetPersistentEngine();
             world.CreateObject("GameEngine")->AddComponent<fw::EventManager>();
-            runtime->TransferFromManager();
-            options->OnInitPersistentEngine();
+            handler->Initialise(false);  // loads the options as the persistent engine starts
             body();
             Options::optionsFileHandlerOverride.reset();
         };
 
         run([&] {
             Options::SetSFXVolume(0.25f);
+            // A linked variable that is changed and uploaded (as the variable steps do) saves the options.
             fw::GlobalVariables::SetIntegerValue(kLinkedVar, 11);
-            Options::SavePrefs();
+            fw::GlobalVariables::GetVariable(kLinkedVar)->Upload(fw::VariableLocation::Global, nullptr);
             EXPECT_EQ(Options::CreateProfile("Second"), 1);
             Options::SetLanguage(2);
             Options::SetMusicVolume(0.1f);
