@@ -163,10 +163,15 @@ int Action::AssignVariableID(std::vector<ActionParameter>* parameters, int param
     return field;
 }
 
+GVar* Action::AssignVariable(std::vector<ActionParameter>* parameters, int parameterID, GVar* field) {
+    ActionParameter* p = Find(parameters, parameterID);
+    return p ? p->GetVariable() : field;
+}
+
 engine::Component* Action::AssignVariablesComponent(std::vector<ActionParameter>* parameters, int parameterID,
                                                     engine::Component* field) {
     ActionParameter* p = Find(parameters, parameterID);
-    if (p && p->parameterType == ParameterType::ComponentVariable) return p->variables.get();
+    if (p && p->parameterType == ParameterType::ComponentVariable) return p->VariablesComponent();
     return field;
 }
 
@@ -186,7 +191,7 @@ engine::Object* Action::AssignFile(std::vector<ActionParameter>* parameters, int
                                    engine::Object* field) {
     ActionParameter* p = Find(parameters, parameterID);
     if (p && p->parameterType == ParameterType::ComponentVariable) {
-        engine::Component* v = p->variables.get();
+        engine::Component* v = p->VariablesComponent();
         return v ? v->object() : field;
     }
     if (p && p->parameterType == ParameterType::SceneObject) {
@@ -201,7 +206,7 @@ engine::Transform* Action::AssignPlacement(std::vector<ActionParameter>* paramet
                                            int constantID, engine::Transform* field) {
     ActionParameter* p = Find(parameters, parameterID);
     if (p && p->parameterType == ParameterType::ComponentVariable) {
-        engine::Component* v = p->variables.get();
+        engine::Component* v = p->VariablesComponent();
         return v && v->object() ? &v->object()->transform() : field;
     }
     if (p && p->parameterType == ParameterType::SceneObject) {

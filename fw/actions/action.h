@@ -44,6 +44,7 @@ namespace fw {
 
 class ActionList;
 class ActionListAsset;
+class GVar;
 
 // The wait value a step returns to be called again at the end of the frame.
 inline constexpr float defaultPauseTime = -1.0f;
@@ -136,6 +137,9 @@ class Action : public Authored {
     static engine::Vector3 AssignVector3(std::vector<ActionParameter>* parameters, int parameterID,
                                          engine::Vector3 field);
     static int AssignVariableID(std::vector<ActionParameter>* parameters, int parameterID, int field);
+    // The variable the parameter names (GetVariable; null for a type without one), or `field`
+    // when the list has no such parameter.
+    static GVar* AssignVariable(std::vector<ActionParameter>* parameters, int parameterID, GVar* field);
     static engine::Component* AssignVariablesComponent(std::vector<ActionParameter>* parameters,
                                                        int parameterID, engine::Component* field);
     static int AssignInvItemID(std::vector<ActionParameter>* parameters, int parameterID, int field);
@@ -225,7 +229,7 @@ T* Action::AssignFile(std::vector<ActionParameter>* parameters, int parameterID,
                       bool doLog) {
     ActionParameter* p = GetParameterWithID(parameters, parameterID);
     if (p && p->parameterType == ParameterType::ComponentVariable) {
-        engine::Component* v = p->variables.get();
+        engine::Component* v = p->VariablesComponent();
         if (!v) return field;
         return v->object() ? v->object()->template GetComponent<T>() : nullptr;
     }

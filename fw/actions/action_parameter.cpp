@@ -1,6 +1,7 @@
 #include "fw/actions/action_parameter.h"
 
 #include "fw/actions/action_variables_port.h"
+#include "fw/actions/authored_asset_object.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
@@ -63,6 +64,7 @@ void ActionParameter::VisitFields(FieldVisitor& v) {
     v.Field("popUpID", popUpID);
     v.Field("floatValue", floatValue);
     v.Field("stringValue", stringValue);
+    VisitAssetObjectField(v, "objectValue", objectValue);
     v.Field("vector3Value", vector3Value);
     v.Field("objectParameterReferences", objectParameterReferences);
 }
@@ -168,6 +170,17 @@ std::string SceneObjectText(const engine::Handle<engine::Object>& object) {
 }
 }  // namespace
 
+GVar* ActionParameter::GetVariable() const {
+    return KickStarter::actionVariablesPort().ParameterVariable(*this);
+}
+
+engine::Component* ActionParameter::VariablesComponent() const {
+    if (engine::Component* held = variables.get()) return held;
+    if (parameterType != ParameterType::ComponentVariable || constantID == 0) return nullptr;
+    engine::Object* object = FindObjectByConstantID(constantID);
+    return object ? KickStarter::actionVariablesPort().VariablesComponentOn(*object) : nullptr;
+}
+
 std::string ActionParameter::GetValueAsString() const {
     switch (parameterType) {
         case ParameterType::SceneObject:
@@ -209,8 +222,8 @@ std::string ActionParameter::GetLabel() const {
         case ParameterType::LocalVariable:
         case ParameterType::ComponentVariable: {
             std::string shown;
-            if (KickStarter::actionVariablesPort().VariableLabel(parameterType, intValue, variables.get(),
-                                                                 shown))
+            if (KickStarter::actionVariablesPort().VariableLabel(parameterType, intValue,
+                                                                 VariablesComponent(), shown))
                 return shown;
             return GetValueAsString();
         }

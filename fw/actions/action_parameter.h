@@ -15,6 +15,8 @@
 
 namespace fw {
 
+class GVar;
+
 class ActionParameter {
   public:
     std::string label;
@@ -62,6 +64,13 @@ class ActionParameter {
     void SetValue(engine::Object* object, int objectConstantID);
     void SetValue(const AssetObject& asset);
     void SetValue(engine::Component* variablesComponent, int variableID);
+
+    // The variable a GlobalVariable, LocalVariable or ComponentVariable parameter names, refreshed
+    // from where it is stored; null for other types or when there is none.
+    GVar* GetVariable() const;
+    // The variables component of a ComponentVariable parameter: the one it holds, else the one on
+    // the object with its authored constantID (null when there is none).
+    engine::Component* VariablesComponent() const;
 
     std::string GetValueAsString() const;
     // What a text token shows for the parameter.

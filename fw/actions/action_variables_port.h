@@ -1,10 +1,11 @@
 // What the step model and the runner ask of the variables subsystem, which is built on them (the
 // variables use parameters): the labels of pop-up presets and variables, and the backup of the
-// variables that a cutscene skip restores, and the text tokens of shown texts.
+// variables that a cutscene skip restores, the text tokens of shown texts, and the variables that
+// variable parameters name.
 //
 // Implemented by RuntimeVariables; KickStarter::actionVariablesPort() finds it on the persistent
-// engine object like the component itself. Without one, the null port knows no label and backs up
-// nothing, and texts keep their tokens.
+// engine object like the component itself. Without one, the null port knows no label or variable
+// and backs up nothing, and texts keep their tokens.
 #pragma once
 
 #include <string>
@@ -14,11 +15,13 @@
 
 namespace engine {
 class Component;
-}
+class Object;
+}  // namespace engine
 
 namespace fw {
 
 class ActionParameter;
+class GVar;
 
 class ActionVariablesPort {
   public:
@@ -35,6 +38,11 @@ class ActionVariablesPort {
                                       const std::vector<ActionParameter>* parameters) const = 0;
     // Backs up the globals and the current scene's locals, so that a later skip starts from them.
     virtual void BackUpVariables() = 0;
+    // The variable a GlobalVariable, LocalVariable or ComponentVariable parameter names, refreshed
+    // from where it is stored; null for other types or when there is none.
+    virtual GVar* ParameterVariable(const ActionParameter& parameter) const = 0;
+    // The variables component on `object` (null when it has none).
+    virtual engine::Component* VariablesComponentOn(engine::Object& object) const = 0;
 
     static ActionVariablesPort& Null();
 };

@@ -17,6 +17,8 @@ struct AssetObject {
     std::string name;
     std::shared_ptr<const void> asset;
     const std::type_info* type = nullptr;
+    // The asset's file in the game folder when content named it ("" for an asset made in code).
+    std::string path;
 
     AssetObject() = default;
     template <class T>

@@ -15,6 +15,8 @@ class NullActionVariablesPort final : public ActionVariablesPort {
         return text;
     }
     void BackUpVariables() override {}
+    GVar* ParameterVariable(const ActionParameter&) const override { return nullptr; }
+    engine::Component* VariablesComponentOn(engine::Object&) const override { return nullptr; }
 };
 
 }  // namespace

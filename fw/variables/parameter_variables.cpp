@@ -17,7 +17,7 @@ GVar* ParameterVariable(const ActionParameter& parameter, LocalVariables* localV
         case ParameterType::LocalVariable:
             return LocalVariables::GetVariable(parameter.intValue, localVariables);
         case ParameterType::ComponentVariable: {
-            auto* variables = dynamic_cast<Variables*>(parameter.variables.get());
+            auto* variables = dynamic_cast<Variables*>(parameter.VariablesComponent());
             return variables ? variables->GetVariable(parameter.intValue) : nullptr;
         }
         default:

@@ -1,4 +1,5 @@
 #include "fw/variables/runtime_variables.h"
+#include "fw/variables/variables.h"
 
 #include "fw/core/fw_debug.h"
 #include "fw/variables/parameter_variables.h"
@@ -231,6 +232,14 @@ void GlobalVariables::SetStringValue(int id, const std::string& value, bool sync
     if (!v) return;
     v->SetTextValue(value);
     if (synchronise) v->Upload(VariableLocation::Global);
+}
+
+GVar* RuntimeVariables::ParameterVariable(const ActionParameter& parameter) const {
+    return fw::ParameterVariable(parameter);
+}
+
+engine::Component* RuntimeVariables::VariablesComponentOn(engine::Object& object) const {
+    return object.GetComponent<Variables>();
 }
 
 bool RuntimeVariables::PopUpLabel(int popUpID, int index, std::string& out) const {

@@ -59,6 +59,8 @@ class RuntimeVariables : public engine::Component,
 
     // ---- the step model's port ----
     bool PopUpLabel(int popUpID, int index, std::string& out) const override;
+    GVar* ParameterVariable(const ActionParameter& parameter) const override;
+    engine::Component* VariablesComponentOn(engine::Object& object) const override;
     bool VariableLabel(ParameterType type, int id, const engine::Component* variables,
                        std::string& out) const override;
     std::string ConvertTokens(const std::string& text,

@@ -1,6 +1,7 @@
 #include "fw/actions/steps/action_param_check.h"
 
 #include "fw/actions/action_list.h"
+#include "fw/actions/authored_asset_object.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/core/kick_starter.h"
@@ -33,6 +34,7 @@ void ActionParamCheck::VisitFields(FieldVisitor& v) {
     v.Field("vector3Value", vector3Value);
     v.Field("compareObject", compareObject);
     v.Field("compareObjectConstantID", compareObjectConstantID);
+    VisitAssetObjectField(v, "compareAssetObject", compareAssetObject);
     v.Field("boolValue", boolValue);
     v.Field("boolCondition", boolCondition);
     v.Field("vectorCondition", vectorCondition);
@@ -174,8 +176,8 @@ bool ActionParamCheck::CheckCondition() {
         }
         case ParameterType::ComponentVariable: {
             if (Is(cmp, ParameterType::ComponentVariable))
-                return p.intValue == cmp->intValue && p.variables.get() == cmp->variables.get();
-            return p.intValue == compareVariableID && p.variables.get() == runtimeCompareVariables_;
+                return p.intValue == cmp->intValue && p.VariablesComponent() == cmp->VariablesComponent();
+            return p.intValue == compareVariableID && p.VariablesComponent() == runtimeCompareVariables_;
         }
     }
     return false;

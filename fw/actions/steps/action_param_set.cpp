@@ -7,6 +7,7 @@
 #include "engine/animator.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_asset_manager.h"
+#include "fw/actions/authored_asset_object.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/variables/parameter_variables.h"
@@ -49,6 +50,7 @@ void ActionParamSet::VisitFields(FieldVisitor& v) {
     v.Field("stringValue", stringValue);
     v.Field("sceneObjectValue", sceneObjectValue);
     v.Field("sceneObjectConstantID", sceneObjectConstantID);
+    VisitAssetObjectField(v, "assetObjectValue", assetObjectValue);
     v.Field("vector3Value", vector3Value);
     v.Field("setParamMethod", setParamMethod);
     v.Field("globalVariableID", globalVariableID);
@@ -123,7 +125,7 @@ void ActionParamSet::AssignValues(std::vector<ActionParameter>* parameters) {
                 break;
             case ParameterType::ComponentVariable:
                 if (own && own->parameterType == ParameterType::ComponentVariable) {
-                    runtimeVariables_ = own->variables.get();
+                    runtimeVariables_ = own->VariablesComponent();
                     runtimeVariableID_ = own->intValue;
                 }
                 break;

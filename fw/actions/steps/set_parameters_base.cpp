@@ -62,7 +62,7 @@ void SetParametersBase::BulkAssignParameterValues(std::vector<ActionParameter>& 
                 t.SetValue(v.vector3Value);
                 break;
             case ParameterType::ComponentVariable:
-                t.SetValue(v.variables.get(), v.intValue);
+                t.SetValue(v.VariablesComponent(), v.intValue);
                 break;
             default:
                 t.SetValue(v.intValue);

@@ -49,7 +49,7 @@ void VariableReference::Resolve(std::vector<ActionParameter>* parameters, const 
         case VariableLocation::Component: {
             Variables* found = nullptr;
             if (p && p->parameterType == ParameterType::ComponentVariable) {
-                found = dynamic_cast<Variables*>(p->variables.get());
+                found = dynamic_cast<Variables*>(p->VariablesComponent());
                 id = p->intValue;
             } else {
                 found = Action::AssignFile<Variables>(parameters, parameterID, variablesConstantID,

@@ -4,10 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "actions_fixture.h"
+#include "engine/texture.h"
 #include "fw/actions/adv_game_lists.h"
+#include "fw/actions/authored_asset_object.h"
+#include "fw/content/asset_cache.h"
+#include "fw/content/content_classes.h"
 #include "fw/content/game_folder.h"
 #include "fw/content/json_document.h"
 #include "fw/content/json_reader.h"
+#include "fw/content/json_writer.h"
 
 namespace fwtest {
 namespace {
@@ -41,6 +46,60 @@ TEST_F(AssetsTest, AListAssetFromContentRunsItsStepsByClassName) {
     Frames(1);
     EXPECT_FALSE(assetRegister->IsListRunning(asset.get()));
     EXPECT_EQ(fw::KickStarter::stateHandler()->gameState(), fw::GameState::Normal);
+}
+
+TEST_F(AssetsTest, AssetsHeldByValueAreAuthoredByKindAndWrittenBack) {
+    std::string why;
+    auto folder = fw::GameFolder::Open(std::string(FW_FIXTURES_DIR) + "/actions_lists", why);
+    ASSERT_TRUE(folder) << why;
+    fw::ClassRegistry classes;
+    fw::RegisterContentClasses(classes);  // the picture loader
+    fw::RegisterActionClasses(classes);
+    fw::AssetCache cache(std::move(*folder), classes);
+    fw::ContentErrors errors;
+    auto asset = std::static_pointer_cast<fw::ActionListAsset>(cache.RequestJsonAsset(
+        "lists/ChoosePicture.json", fw::TypeOf<fw::ActionListAsset>(), {"test", ""}, errors));
+    cache.LoadPending(errors);
+    ASSERT_TRUE(errors.empty()) << errors.ToString();
+    asset->name = "ChoosePicture";
+
+    // A parameter's default names another list asset, which is loaded and named after its file.
+    const fw::AssetObject& next = asset->DefaultParameters()[0].objectValue;
+    auto nextList = next.As<fw::ActionListAsset>();
+    ASSERT_TRUE(nextList);
+    EXPECT_EQ(next.name, "OpenGate");
+    EXPECT_EQ(nextList->name, "OpenGate");
+    EXPECT_EQ(next.path, "lists/OpenGate.json");
+    EXPECT_EQ(nextList->actions.size(), 4u);
+
+    // The set step puts its picture into a parameter and the check finds the same picture there.
+    fw::RuntimeActionList* run = asset->Interact();  // its steps are instant: done at once
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->GetParameter(1)->objectValue.As<engine::Texture>());
+    EXPECT_EQ(run->GetParameter(1)->objectValue.name, "gate");
+    EXPECT_EQ(run->GetParameter(2)->intValue, 1);
+
+    // Written back in the same form; a value made in code keeps its name through a write.
+    nlohmann::json written = fw::WriteJson(*asset, classes);
+    EXPECT_EQ(written["parameters"][0]["objectValue"]["actionList"], "lists/OpenGate.json");
+    EXPECT_TRUE(written["parameters"][0]["objectValue"]["texture"].is_null());
+    EXPECT_EQ(written["actions"][0]["assetObjectValue"]["texture"], "pictures/gate.png");
+    fw::ActionParameter made(5);
+    made.SetValue(fw::AssetObject("Made", nextList));
+    fw::WriteJson(made, classes);
+    EXPECT_EQ(made.objectValue.name, "Made");
+}
+
+TEST_F(AssetsTest, AnAssetValueNamingTwoKindsIsRefused) {
+    fw::ContentErrors errors;
+    nlohmann::json json = nlohmann::json::parse(
+        R"({"ID": 0, "parameterType": "AssetObject",
+            "objectValue": {"texture": "pictures/gate.png", "audioClip": "sounds/gate.ogg"}})");
+    fw::ActionParameter parameter;
+    fw::ReadContext context{fw::ClassRegistry::Global(), errors, "lists/Bad.json"};
+    fw::ReadInto(json, parameter, context);
+    EXPECT_NE(errors.ToString().find("at most one of actionList, texture and audioClip"), std::string::npos)
+        << errors.ToString();
 }
 
 TEST_F(AssetsTest, SingleInstanceAssetsShareStepsAndRestartTheRun) {

@@ -8,6 +8,8 @@
 #include "fw/actions/steps/action_param_check.h"
 #include "fw/actions/steps/action_param_set.h"
 #include "fw/actions/steps/flow/action_pause.h"
+#include "fw/content/constant_id.h"
+#include "fw/variables/variables.h"
 #include "fw/variables/variables_core.h"
 #include "fw/variables/variables_manager_fields.h"
 
@@ -89,6 +91,43 @@ TEST_F(ParameterVariablesTest, AVariableParameterIsComparedWithAnExistingVariabl
     check.compareVariableID = 7;  // no such variable
     check.AssignValues(&ps);
     EXPECT_EQ(check.GetNextOutputIndex(), 1);
+}
+
+TEST_F(ParameterVariablesTest, VariableParametersNameTheirVariableWithTheComponentFoundByConstantID) {
+    AddGlobal(fw::VariableType::Integer, 4).val = 3;
+    engine::Object* chest = world().CreateObject("Chest");
+    chest->AddComponent<fw::ConstantID>()->constantID = 77;
+    auto* chestVariables = chest->AddComponent<fw::Variables>();
+    fw::GVar gold;
+    gold.type = fw::VariableType::Integer;
+    gold.id = 2;
+    gold.label = "Gold";
+    gold.val = 5;
+    chestVariables->vars = {gold};
+
+    // As content writes them: the variable's ID, and for a component variable the constant ID of
+    // the object whose variables component holds it.
+    std::vector<fw::ActionParameter> ps = {Param(0, ParameterType::GlobalVariable),
+                                           Param(1, ParameterType::ComponentVariable),
+                                           Param(2, ParameterType::Integer)};
+    ps[0].intValue = 4;
+    ps[1].constantID = 77;
+    ps[1].intValue = 2;
+    ps[2].intValue = 4;
+
+    ASSERT_NE(ps[0].GetVariable(), nullptr);
+    EXPECT_EQ(ps[0].GetVariable()->val, 3);
+    EXPECT_EQ(ps[1].VariablesComponent(), chestVariables);
+    ASSERT_NE(ps[1].GetVariable(), nullptr);
+    EXPECT_EQ(ps[1].GetVariable()->val, 5);
+    EXPECT_EQ(ps[1].GetLabel(), "Gold");
+    EXPECT_EQ(ps[2].GetVariable(), nullptr);  // an Integer names no variable
+
+    fw::GVar own;
+    EXPECT_EQ(fw::Action::AssignVariable(&ps, 1, &own), ps[1].GetVariable());
+    EXPECT_EQ(fw::Action::AssignVariable(&ps, 2, &own), nullptr);
+    EXPECT_EQ(fw::Action::AssignVariable(&ps, 9, &own), &own);  // no such parameter: the step's own
+    EXPECT_EQ(fw::Action::AssignVariablesComponent(&ps, 1, nullptr), chestVariables);
 }
 
 TEST_F(ParameterVariablesTest, AParameterIsReadFromAnAnimator) {
