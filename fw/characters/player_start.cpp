@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "fw/characters/player.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 namespace fw {
@@ -28,9 +29,29 @@ void PlayerStart::VisitFields(FieldVisitor& v) {
     v.Field("playerIDs", playerIDs);
     v.Field("limitByPlayer", limitByPlayer);
     v.Field("limitByActive", limitByActive);
+    v.Field("fadeInOnStart", fadeInOnStart);
+    v.Field("fadeSpeed", fadeSpeed);
+    v.Field("cameraOnStart", cameraOnStart);
+}
+
+void PlayerStart::SetCameraOnStart() {
+    if (engine::Object* camera = cameraOnStart.Resolve()) KickStarter::cameraPort().SetCameraOnStart(camera);
 }
 
 void PlayerStart::PlacePlayerAt() {
+    if (KickStarter::HasMainCamera()) {
+        if (fadeInOnStart) KickStarter::cameraPort().FadeInOnStart(fadeSpeed);
+        const SettingsManager* settings = KickStarter::settingsManager();
+        const bool firstPerson = settings && settings->movementMethod == MovementMethod::FirstPerson;
+        if (!firstPerson) {
+            if (cameraOnStart.Resolve())
+                SetCameraOnStart();
+            else
+                FWDebug::LogWarning("PlayerStart '" + object()->name() + "' has no Camera On Start",
+                                    object());
+        }
+    }
+
     Player* player = KickStarter::player();
     if (!player) return;
     const engine::Vector3 forward = ForwardDirection();

@@ -84,12 +84,20 @@ KickStarter* KickStarter::kickStarter() {
 
 // ---- Cameras ----
 
-MainCamera* KickStarter::mainCamera() {
-    return mainCamera_.get();
-}
-
 void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
     if (value) mainCamera_ = value;
+}
+
+CameraPort* KickStarter::FindCameraPort() {
+    if (CameraPort* cached = cameraPort_.get()) return cached;
+    CameraPort* found = World().FindObjectOfType<CameraPort>();
+    if (found) cameraPort_ = ComponentRef<CameraPort>(found, dynamic_cast<engine::Component*>(found));
+    return found;
+}
+
+CameraPort& KickStarter::cameraPort() {
+    CameraPort* found = FindCameraPort();
+    return found ? *found : CameraPort::Null();
 }
 
 namespace {
@@ -217,6 +225,7 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
 void KickStarter::ClearVariables() {
     player_.Reset();
     mainCamera_.Reset();
+    cameraPort_.Reset();
     persistentEngine_.Reset();
     gameEngine_.Reset();
 
@@ -311,7 +320,9 @@ void KickStarter::Initialise() {
     SetPersistentEngine();
     PreparePlayer();
 
-    if (!mainCamera())
+    if (HasMainCamera())
+        cameraPort().OnInitGameEngine();
+    else
         FWDebug::LogWarning(
             "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.");
 
@@ -361,6 +372,8 @@ void KickStarter::RestartGameCommon(bool rebuildMenus) {
     InventoryPort& inventory = inventoryPort();
     inventory.SetNull();
     inventory.RemoveRecipes();
+    const SettingsManager* settings = settingsManager();
+    if (settings && settings->blackOutWhenInitialising) cameraPort().ForceOverlayForFrames(6);
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
 
     StateHandler* handler = stateHandler();
