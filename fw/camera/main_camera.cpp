@@ -223,11 +223,12 @@ void MainCamera::StartFade(FadeType type, float duration, CameraFadePauseBehavio
         return;
     }
     alpha = std::clamp(alpha, 0.0f, 1.0f);
-    if (type == FadeType::fadeOut && alpha <= 0.0f) alpha = 0.01f;
     fadeCurve = curve ? *curve : AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     fadeDuration = duration;
     // Begun part of the way through: the share already done is the alpha reached.
     fadeTimer = duration * (type == FadeType::fadeOut ? 1.0f - alpha : alpha);
+    // A fade-out from clear shows from its very first frame.
+    if (type == FadeType::fadeOut && alpha <= 0.0f) alpha = 0.01f;
     if (fadeTimer <= 0.0f) {
         alpha = type == FadeType::fadeIn ? 0.0f : 1.0f;
         fadeDuration = fadeTimer = 0.0f;
