@@ -1,13 +1,18 @@
-// The main camera's blending, fading and shaking rules, the first-person and cursor-led cameras and
-// the player start's camera, each driven inside the fixture game.
+// The main camera's blending, fading and shaking rules, the first-person and cursor-led cameras, the
+// player start's camera, and the components that follow the cameras (sprite fades, visibility
+// limited to cameras, alignment), each driven inside the fixture game.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "camera_test_support.h"
+#include "engine/sprite.h"
+#include "fw/camera/align_to_camera.h"
 #include "fw/camera/first_person_camera.h"
 #include "fw/camera/game_camera_data.h"
+#include "fw/camera/limit_visibility.h"
+#include "fw/camera/sprite_fader.h"
 #include "fw/characters/player_start.h"
 
 using cameratest::CameraGameTest;
@@ -232,4 +237,76 @@ TEST_F(CameraGameTest, APlayerStartFadesInOnItsCameraOrWarnsWhenItHasNone) {
     Find<fw::PlayerStart>("BareStart")->PlacePlayerAt();
     EXPECT_TRUE(log.Contains("PlayerStart 'BareStart' has no Camera On Start", engine::LogLevel::Warning));
     EXPECT_EQ(main->attachedCamera(), right);
+}
+
+TEST_F(CameraGameTest, ASpriteFadeRunsFromItsCurrentAlphaToItsEnd) {
+    auto* ghost = Find<fw::SpriteFader>("Ghost");
+    auto* sprite = ghost->object()->GetComponent<engine::SpriteRenderer>();
+    sprite->SetEnabled(false);
+
+    // From hidden: shown at once, transparent, half way after half a second, opaque at the end.
+    ghost->Fade(fw::FadeType::fadeIn, 1.0f);
+    EXPECT_TRUE(sprite->enabled());
+    EXPECT_EQ(ghost->GetAlpha(), 0.0f);
+    Run(25);
+    EXPECT_TRUE(ghost->isFading);
+    EXPECT_NEAR(ghost->GetAlpha(), 0.5f, 0.03f);
+    Run(26);
+    EXPECT_FALSE(ghost->isFading);
+    EXPECT_EQ(ghost->GetAlpha(), 1.0f);
+
+    // A fade-out begun at alpha 0.4 is already 60% done: it ends after 0.4 seconds.
+    ghost->Fade(fw::FadeType::fadeOut, 1.0f, 0.4f);
+    EXPECT_EQ(ghost->GetAlpha(), 0.4f);
+    Run(10);
+    EXPECT_NEAR(ghost->GetAlpha(), 0.2f, 0.03f);
+    Run(11);
+    EXPECT_EQ(ghost->GetAlpha(), 0.0f);
+    EXPECT_FALSE(ghost->isFading);
+
+    // No time: the end value at once.
+    ghost->Fade(fw::FadeType::fadeIn, 0.0f);
+    EXPECT_EQ(ghost->GetAlpha(), 1.0f);
+    EXPECT_FALSE(ghost->isFading);
+}
+
+TEST_F(CameraGameTest, AnObjectLimitedToACameraHidesOnceTheBlendAwayFromItEnds) {
+    auto* sign = Find<fw::LimitVisibility>("Signpost");
+    auto* sprite = sign->object()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(sign->IsVisible());  // the scene starts on the left camera
+
+    main->SetGameCamera(right, 2.0f);
+    Run(95);
+    EXPECT_TRUE(sprite->enabled());
+    Run(10);
+    EXPECT_FALSE(sprite->enabled());
+
+    main->SetGameCamera(left);
+    EXPECT_TRUE(sprite->enabled());
+    main->SetGameCamera(drag);  // away at once: hidden at once
+    EXPECT_FALSE(sprite->enabled());
+
+    // Locked off, it stays hidden whichever camera comes.
+    sign->SetLockedOff(true);
+    main->SetGameCamera(left);
+    EXPECT_FALSE(sprite->enabled());
+}
+
+TEST_F(CameraGameTest, AnAlignedObjectKeepsItsDistanceAndScreenSize) {
+    world().BeginConstruction();
+    engine::Object* board = world().CreateObject("Board");
+    board->transform().localPosition = {10, 2, -5};
+    board->transform().localScale = {2, 2, 1};
+    auto* align = board->AddComponent<fw::AlignToCamera>();
+    align->cameraToAlignTo.Bind(right->object());
+    align->lockScale = true;
+    world().EndConstruction();
+    Run(1);
+    EXPECT_FLOAT_EQ(align->distanceToCamera, 5.0f);  // taken from where it stood
+    EXPECT_EQ(align->scaleFactor, engine::Vector2(0.4f, 0.4f));
+
+    align->distanceToCamera = 10.0f;
+    align->Align();
+    EXPECT_EQ(board->transform().position(), engine::Vector3(10, 2, 0));
+    EXPECT_EQ(board->transform().localScale, engine::Vector3(4, 4, 0));
 }
