@@ -41,6 +41,7 @@ void MainCamera::VisitFields(FieldVisitor& v) {
 }
 
 void MainCamera::Awake() {
+    KickStarter::SetMainCamera(ComponentRef<MainCamera>::Of(this));
     // The start-up may already have attached a camera (the game engine object wakes first).
     if (engine::Camera* camera = Camera(); camera && !attached_)
         currentFrameCameraData = GameCameraData(*camera, focalDistance);

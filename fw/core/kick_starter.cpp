@@ -85,13 +85,20 @@ KickStarter* KickStarter::kickStarter() {
 // ---- Cameras ----
 
 void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
-    if (value) mainCamera_ = value;
+    if (!value) return;
+    mainCamera_ = value;
+    cameraPortMissFrame_ = -1;
 }
 
 CameraPort* KickStarter::FindCameraPort() {
     if (CameraPort* cached = cameraPort_.get()) return cached;
+    const std::int64_t frame = World().time().frameCount;
+    if (frame == cameraPortMissFrame_) return nullptr;
     CameraPort* found = World().FindObjectOfType<CameraPort>();
-    if (found) cameraPort_ = ComponentRef<CameraPort>(found, dynamic_cast<engine::Component*>(found));
+    if (found)
+        cameraPort_ = ComponentRef<CameraPort>(found, dynamic_cast<engine::Component*>(found));
+    else
+        cameraPortMissFrame_ = frame;
     return found;
 }
 
@@ -226,6 +233,7 @@ void KickStarter::ClearVariables() {
     player_.Reset();
     mainCamera_.Reset();
     cameraPort_.Reset();
+    cameraPortMissFrame_ = -1;
     persistentEngine_.Reset();
     gameEngine_.Reset();
 

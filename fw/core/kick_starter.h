@@ -18,6 +18,7 @@
 // which calls Initialise when the scene starts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -203,10 +204,11 @@ class KickStarter : public engine::Component, public Authored {
         if (found) mainCamera_ = ComponentRef<MainCamera>::Of(found);
         return found;
     }
-    // Stores only a value that is not null.
+    // Stores only a value that is not null (and has the camera port looked up again).
     static void SetMainCamera(ComponentRef<MainCamera> value);
     // The main camera's operations for the layers below it (found as mainCamera is), else the null
-    // port; HasMainCamera tells the two apart.
+    // port; HasMainCamera tells the two apart. A scene without a main camera is searched once a frame
+    // at most.
     static CameraPort& cameraPort();
     static bool HasMainCamera() { return FindCameraPort() != nullptr; }
     // With the settings' cacheCameraMain: the cached engine camera, taking the engine's current main
@@ -349,6 +351,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<Player> player_;
     static inline ComponentRef<MainCamera> mainCamera_;
     static inline ComponentRef<CameraPort> cameraPort_;
+    static inline std::int64_t cameraPortMissFrame_ = -1;
     static inline ComponentRef<engine::Camera> cameraMain_;
     static inline engine::Handle<engine::Object> cameraMainTransform_;
 };
