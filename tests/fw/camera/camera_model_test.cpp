@@ -310,3 +310,21 @@ TEST_F(CameraGameTest, AnAlignedObjectKeepsItsDistanceAndScreenSize) {
     EXPECT_EQ(board->transform().position(), engine::Vector3(10, 2, 0));
     EXPECT_EQ(board->transform().localScale, engine::Vector3(4, 4, 0));
 }
+
+TEST_F(CameraGameTest, ACrossfadeDrawsTheOldViewFadingOutOverTheNewCamera) {
+    Run(1);
+    const std::size_t drawn = world().lastFrame().vertexCount();
+    ASSERT_GT(drawn, 0u);
+    main->Crossfade(1.0f, right);
+    EXPECT_EQ(main->attachedCamera(), right);  // at once
+    EXPECT_TRUE(main->isCrossfading);
+    Run(25);
+    EXPECT_NEAR(main->GetFadeAlpha(), 0.5f, 0.03f);
+    // The captured frame is drawn again on top, at the fade's alpha.
+    EXPECT_EQ(world().lastFrame().vertexCount(), 2 * drawn);
+    EXPECT_NEAR(world().lastFrame().batches().back().vertices.back().color.a, main->GetFadeAlpha(), 0.03f);
+    Run(26);
+    EXPECT_FALSE(main->isCrossfading);
+    EXPECT_EQ(main->GetFadeAlpha(), 0.0f);
+    EXPECT_EQ(world().lastFrame().vertexCount(), drawn);
+}
