@@ -134,7 +134,8 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
 
     // ---- the player record ----
     // Writes which camera is attached (by constant ID), the last navigation cameras, the pose and
-    // the shake. LoadData restores them; with `snapCamera` the attached camera is applied at once.
+    // the shake. LoadData restores them, attaching the saved camera at once, without a blend, whether
+    // or not `snapCamera` asks for it.
     void SaveData(PlayerData& playerData) const;
     void LoadData(const PlayerData& playerData, bool snapCamera = true);
 

@@ -328,3 +328,17 @@ TEST_F(CameraGameTest, ACrossfadeDrawsTheOldViewFadingOutOverTheNewCamera) {
     EXPECT_EQ(main->GetFadeAlpha(), 0.0f);
     EXPECT_EQ(world().lastFrame().vertexCount(), drawn);
 }
+
+TEST_F(CameraGameTest, AGameCameraWithoutAnEngineCameraSaysSo) {
+    fwtest::LogCapture log;
+    world().BeginConstruction();
+    engine::Object* bare = world().CreateObject("Bare");
+    bare->AddComponent<fw::GameCamera>();
+    world().EndConstruction();
+    EXPECT_TRUE(log.Contains("Bare has no Camera component!", engine::LogLevel::Warning));
+    // Attaching it still works: the view takes its object's pose.
+    bare->transform().localPosition = {1, 2, -3};
+    main->SetGameCamera(bare->GetComponent<fw::GameCamera>());
+    Run(1);
+    EXPECT_EQ(Pose(), engine::Vector3(1, 2, -3));
+}
