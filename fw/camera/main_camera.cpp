@@ -5,7 +5,9 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/camera/first_person_camera.h"
 #include "fw/camera/parallax_2d.h"
+#include "fw/characters/player.h"
 #include "fw/content/constant_id.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
@@ -427,6 +429,14 @@ bool MainCamera::SetCameraOnStart(engine::Object* cameraObject) {
     SetGameCamera(camera);
     SetLastNavCamera(camera);
     return true;
+}
+
+void MainCamera::SetFirstPerson() {
+    Player* player = KickStarter::player();
+    auto* head = player ? player->object()->GetComponentInChildren<FirstPersonCamera>() : nullptr;
+    if (!head) return;
+    SetGameCamera(head);
+    SetLastNavCamera(head);
 }
 
 }  // namespace fw

@@ -151,6 +151,8 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
     bool IsAttachedCameraDragControlled() const override;
     void FadeInOnStart(float duration) override;
     bool SetCameraOnStart(engine::Object* cameraObject) override;
+    // The first FirstPersonCamera on the player or below it; nothing without one.
+    void SetFirstPerson() override;
 
     // For tests: the shake's random numbers come from this seed.
     void SeedShake(unsigned seed) { random_.seed(seed); }

@@ -39,25 +39,28 @@ void PlayerStart::SetCameraOnStart() {
 }
 
 void PlayerStart::PlacePlayerAt() {
-    if (KickStarter::HasMainCamera()) {
-        if (fadeInOnStart) KickStarter::cameraPort().FadeInOnStart(fadeSpeed);
+    const bool hasCamera = KickStarter::HasMainCamera();
+    if (hasCamera && fadeInOnStart) KickStarter::cameraPort().FadeInOnStart(fadeSpeed);
+
+    Player* player = KickStarter::player();
+    if (player) {
+        const engine::Vector3 forward = ForwardDirection();
+        player->SetLookDirection({forward.x, forward.y}, true);
+        player->Teleport(Position());
+    }
+
+    if (hasCamera) {
         const SettingsManager* settings = KickStarter::settingsManager();
-        const bool firstPerson = settings && settings->movementMethod == MovementMethod::FirstPerson;
-        if (!firstPerson) {
-            if (cameraOnStart.Resolve())
-                SetCameraOnStart();
-            else
-                FWDebug::LogWarning("PlayerStart '" + object()->name() + "' has no Camera On Start",
-                                    object());
+        if (settings && settings->movementMethod == MovementMethod::FirstPerson) {
+            KickStarter::cameraPort().SetFirstPerson();
+        } else if (cameraOnStart.Resolve()) {
+            SetCameraOnStart();
+        } else {
+            FWDebug::LogWarning("PlayerStart '" + object()->name() + "' has no Camera On Start", object());
         }
     }
 
-    Player* player = KickStarter::player();
-    if (!player) return;
-    const engine::Vector3 forward = ForwardDirection();
-    player->SetLookDirection({forward.x, forward.y}, true);
-    player->Teleport(Position());
-    EventManager::OnOccupyPlayerStart.Invoke(player, this);
+    if (player) EventManager::OnOccupyPlayerStart.Invoke(player, this);
 }
 
 bool PlayerStart::MatchesPreviousScene(int playerID, const PreviousScene& previous) const {

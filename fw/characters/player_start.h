@@ -43,10 +43,10 @@ class PlayerStart : public Marker {
 
     void VisitFields(FieldVisitor& v) override;
 
-    // With a main camera, the view fades in (fadeInOnStart) and cameraOnStart becomes the attached
-    // camera (outside first-person games a start without one is warned about). The active player
-    // faces this start's forward direction at once and stands on it; then OnOccupyPlayerStart is
-    // raised. The player part needs an active player.
+    // With a main camera the view fades in (fadeInOnStart). The active player faces this start's
+    // forward direction at once and stands on it. Then, with a main camera, cameraOnStart becomes
+    // the attached camera (in a first-person game, the player's head camera; elsewhere a start
+    // without a camera is warned about), and OnOccupyPlayerStart is raised for the player.
     void PlacePlayerAt();
     // The camera on cameraOnStart jumps to its own target and becomes the attached camera at once;
     // it is remembered as the last navigation camera.

@@ -41,6 +41,8 @@ class CameraPort {
     // camera on `cameraObject` the attached camera at once. False when the object has no game camera.
     virtual void FadeInOnStart(float duration) = 0;
     virtual bool SetCameraOnStart(engine::Object* cameraObject) = 0;
+    // First-person games: the player's head camera becomes the attached camera at once.
+    virtual void SetFirstPerson() = 0;
 
     static CameraPort& Null();
 };

@@ -30,6 +30,7 @@ class NullCameraPort final : public CameraPort {
     bool IsAttachedCameraDragControlled() const override { return false; }
     void FadeInOnStart(float) override {}
     bool SetCameraOnStart(engine::Object*) override { return false; }
+    void SetFirstPerson() override {}
 };
 
 class NullScenesPort final : public ScenesPort {

@@ -13,6 +13,7 @@
 #include "fw/camera/game_camera_data.h"
 #include "fw/camera/limit_visibility.h"
 #include "fw/camera/sprite_fader.h"
+#include "fw/characters/player.h"
 #include "fw/characters/player_start.h"
 
 using cameratest::CameraGameTest;
@@ -179,12 +180,20 @@ TEST_F(CameraGameTest, AGameCameraLeansTowardTheCursorInGameplay) {
 }
 
 TEST_F(CameraGameTest, TheFirstPersonCameraTiltsWithinItsLimitsAndBobsWhileWalking) {
+    // The player carries its head camera, which becomes the attached camera in first person.
     world().BeginConstruction();
+    engine::Object* body = world().CreateObject("Walker");
+    auto* player = body->AddComponent<fw::Player>();
     engine::Object* head = world().CreateObject("Head");
+    head->transform().SetParent(&body->transform(), false);
     head->transform().localPosition = {0, 1.6f, 0};
     head->AddComponent<engine::Camera>();
     auto* fp = head->AddComponent<fw::FirstPersonCamera>();
     world().EndConstruction();
+    fw::KickStarter::SetPlayer(player);
+    main->SetFirstPerson();
+    EXPECT_EQ(main->attachedCamera(), fp);
+    EXPECT_EQ(main->lastNavCamera(), fp);
     Run(1);
 
     fw::FirstPersonMotion still;
@@ -221,6 +230,7 @@ TEST_F(CameraGameTest, TheFirstPersonCameraTiltsWithinItsLimitsAndBobsWhileWalki
     walking.grounded = false;
     fp->_UpdateFPCamera(walking);
     EXPECT_FLOAT_EQ(head->transform().localPosition.y, 1.6f);
+    fw::KickStarter::SetPlayer(static_cast<fw::Player*>(nullptr));
 }
 
 TEST_F(CameraGameTest, APlayerStartFadesInOnItsCameraOrWarnsWhenItHasNone) {
