@@ -155,6 +155,11 @@ TEST_F(CameraGameTest, ParallaxLayersMoveWithTheCameraInProportionToTheirDepth) 
         EXPECT_FLOAT_EQ(hills->object()->transform().localPosition.x, c.x) << c.camera->object()->name();
         EXPECT_FLOAT_EQ(hills->object()->transform().localPosition.y, -2.0f);  // not scrolling
     }
+
+    // A layer that follows another object, its offset held within limits: the right camera stands
+    // 2 up, limited to 1, at depth -1.
+    fw::Parallax2D* clouds = Find<fw::Parallax2D>("Clouds");
+    EXPECT_EQ(clouds->object()->transform().localPosition, engine::Vector3(0, 4, 0));
 }
 
 TEST_F(CameraGameTest, TheCameraStateRoundTripsThroughThePlayerRecord) {
