@@ -31,6 +31,7 @@ void RegisterCameraClasses(ClassRegistry& registry) {
     registry.Register<Action, ActionCameraCheck>("ActionCameraCheck");
     registry.Register<Action, ActionFade>("ActionFade");
     registry.Register<Action, ActionCameraShake>("ActionCameraShake");
+    registry.Register<Action, ActionSpriteFade>("ActionSpriteFade");
 }
 
 void RegisterCameraClasses() {

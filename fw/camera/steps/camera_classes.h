@@ -1,5 +1,5 @@
-// Registration of the camera components (main camera, game cameras, parallax layers) and the camera
-// steps.
+// Registration of the camera components (main camera, game cameras, parallax layers, sprite fades)
+// and the camera steps.
 #pragma once
 
 namespace fw {

@@ -180,4 +180,28 @@ void ActionCameraShake::Skip() {
     if (MainCamera* main = KickStarter::mainCamera()) main->StopShaking();
 }
 
+// ---- ActionSpriteFade ----
+
+void ActionSpriteFade::VisitFields(FieldVisitor& v) {
+    Action::VisitFields(v);
+    v.Field("spriteFader", spriteFader);
+    v.Field("fadeType", fadeType);
+    v.Field("fadeSpeed", fadeSpeed);
+}
+
+float ActionSpriteFade::Run() {
+    if (isRunning) {
+        isRunning = false;
+        return 0.0f;
+    }
+    SpriteFader* fader = spriteFader.Resolve();
+    if (!fader) return 0.0f;
+    fader->Fade(fadeType, fadeSpeed);
+    return WaitFor(*this, fader->isFading ? fadeSpeed : 0.0f);
+}
+
+void ActionSpriteFade::Skip() {
+    if (SpriteFader* fader = spriteFader.Resolve()) fader->Fade(fadeType, 0.0f);
+}
+
 }  // namespace fw

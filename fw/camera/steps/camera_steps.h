@@ -1,6 +1,6 @@
 // The camera steps: switch the game camera (at once or with a blend), crossfade to another camera,
-// check which camera is active, fade the view in or out, and shake it. Each that can wait returns
-// the time its effect takes when willWait is set, and Skip brings about the end result at once.
+// check which camera is active, fade the view in or out, and shake it; and the sprite fade. Each that can
+// wait returns the time its effect takes when willWait is set, and Skip brings about the end result at once.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "fw/actions/action.h"
 #include "fw/camera/camera_base.h"
 #include "fw/camera/main_camera.h"
+#include "fw/camera/sprite_fader.h"
 #include "fw/core/adv_game.h"
 #include "fw/core/animation_curve.h"
 
@@ -123,6 +124,23 @@ class ActionCameraShake : public Action {
 
   private:
     float runtimeIntensity_ = 0.0f;
+};
+
+// "Fade sprite": fades a sprite (through its SpriteFader) in or out.
+class ActionSpriteFade : public Action {
+  public:
+    FW_ACTION_CLONE(ActionSpriteFade)
+
+    SceneRef<SpriteFader> spriteFader;
+    FadeType fadeType = FadeType::fadeOut;
+    float fadeSpeed = 0.0f;
+
+    ActionCategory Category() const override { return ActionCategory::Object; }
+    std::string Title() const override { return "Fade sprite"; }
+    std::string Description() const override { return "Fades a sprite in or out."; }
+    void VisitFields(FieldVisitor& v) override;
+    float Run() override;
+    void Skip() override;
 };
 
 }  // namespace fw

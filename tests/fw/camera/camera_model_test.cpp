@@ -278,6 +278,15 @@ TEST_F(CameraGameTest, ASpriteFadeRunsFromItsCurrentAlphaToItsEnd) {
     ghost->Fade(fw::FadeType::fadeIn, 0.0f);
     EXPECT_EQ(ghost->GetAlpha(), 1.0f);
     EXPECT_FALSE(ghost->isFading);
+
+    // From a list, waiting for the fade to end.
+    List("Vanish")->Interact();
+    Run(20);
+    EXPECT_TRUE(List("Vanish")->AreActionsRunning());
+    EXPECT_NEAR(ghost->GetAlpha(), 0.2f, 0.05f);
+    Run(6);
+    EXPECT_FALSE(List("Vanish")->AreActionsRunning());
+    EXPECT_EQ(ghost->GetAlpha(), 0.0f);
 }
 
 TEST_F(CameraGameTest, AnObjectLimitedToACameraHidesOnceTheBlendAwayFromItEnds) {
