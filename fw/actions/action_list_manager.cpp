@@ -13,6 +13,7 @@
 #include "fw/actions/runtime_action_list.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
 
 namespace fw {
 
@@ -188,6 +189,8 @@ void ActionListManager::EndList(ActiveList& activeList) {
 
 void ActionListManager::EndCutscene() {
     if (!IsInSkippableCutscene()) return;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->blackOutWhenSkipping) KickStarter::cameraPort().ForceOverlayForFrames(4);
     runner::RaiseSkipCutscene();
 
     // Scene entries, then asset entries: queued or unskippable ones are skipped (skipping acts only

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "fw/characters/player.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 namespace fw {
@@ -28,15 +29,38 @@ void PlayerStart::VisitFields(FieldVisitor& v) {
     v.Field("playerIDs", playerIDs);
     v.Field("limitByPlayer", limitByPlayer);
     v.Field("limitByActive", limitByActive);
+    v.Field("fadeInOnStart", fadeInOnStart);
+    v.Field("fadeSpeed", fadeSpeed);
+    v.Field("cameraOnStart", cameraOnStart);
+}
+
+void PlayerStart::SetCameraOnStart() {
+    if (engine::Object* camera = cameraOnStart.Resolve()) KickStarter::cameraPort().SetCameraOnStart(camera);
 }
 
 void PlayerStart::PlacePlayerAt() {
+    const bool hasCamera = KickStarter::HasMainCamera();
+    if (hasCamera && fadeInOnStart) KickStarter::cameraPort().FadeInOnStart(fadeSpeed);
+
     Player* player = KickStarter::player();
-    if (!player) return;
-    const engine::Vector3 forward = ForwardDirection();
-    player->SetLookDirection({forward.x, forward.y}, true);
-    player->Teleport(Position());
-    EventManager::OnOccupyPlayerStart.Invoke(player, this);
+    if (player) {
+        const engine::Vector3 forward = ForwardDirection();
+        player->SetLookDirection({forward.x, forward.y}, true);
+        player->Teleport(Position());
+    }
+
+    if (hasCamera) {
+        const SettingsManager* settings = KickStarter::settingsManager();
+        if (settings && settings->movementMethod == MovementMethod::FirstPerson) {
+            KickStarter::cameraPort().SetFirstPerson();
+        } else if (cameraOnStart.Resolve()) {
+            SetCameraOnStart();
+        } else {
+            FWDebug::LogWarning("PlayerStart '" + object()->name() + "' has no Camera On Start", object());
+        }
+    }
+
+    if (player) EventManager::OnOccupyPlayerStart.Invoke(player, this);
 }
 
 bool PlayerStart::MatchesPreviousScene(int playerID, const PreviousScene& previous) const {

@@ -35,12 +35,22 @@ class PlayerStart : public Marker {
     std::vector<int> playerIDs;
     bool limitByPlayer = false;
     PlayerStartActiveOption limitByActive = PlayerStartActiveOption::NoLimit;
+    // When the start is used: fade the view in over fadeSpeed seconds, and make the game camera on
+    // cameraOnStart the main camera's attached camera.
+    bool fadeInOnStart = false;
+    float fadeSpeed = 0.5f;
+    SceneRef<engine::Object> cameraOnStart;
 
     void VisitFields(FieldVisitor& v) override;
 
-    // The active player faces this start's forward direction at once and stands on it; then
-    // OnOccupyPlayerStart is raised. Nothing without an active player.
+    // With a main camera the view fades in (fadeInOnStart). The active player faces this start's
+    // forward direction at once and stands on it. Then, with a main camera, cameraOnStart becomes
+    // the attached camera (in a first-person game, the player's head camera; elsewhere a start
+    // without a camera is warned about), and OnOccupyPlayerStart is raised for the player.
     void PlacePlayerAt();
+    // The camera on cameraOnStart jumps to its own target and becomes the attached camera at once;
+    // it is remembered as the last navigation camera.
+    void SetCameraOnStart();
     bool MatchesPreviousScene(int playerID, const PreviousScene& previous) const;
 
     // The first start in the loaded scenes that matches, else `defaultStart`.

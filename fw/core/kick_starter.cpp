@@ -84,12 +84,27 @@ KickStarter* KickStarter::kickStarter() {
 
 // ---- Cameras ----
 
-MainCamera* KickStarter::mainCamera() {
-    return mainCamera_.get();
+void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
+    if (!value) return;
+    mainCamera_ = value;
+    cameraPortMissFrame_ = -1;
 }
 
-void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
-    if (value) mainCamera_ = value;
+CameraPort* KickStarter::FindCameraPort() {
+    if (CameraPort* cached = cameraPort_.get()) return cached;
+    const std::int64_t frame = World().time().frameCount;
+    if (frame == cameraPortMissFrame_) return nullptr;
+    CameraPort* found = World().FindObjectOfType<CameraPort>();
+    if (found)
+        cameraPort_ = ComponentRef<CameraPort>(found, dynamic_cast<engine::Component*>(found));
+    else
+        cameraPortMissFrame_ = frame;
+    return found;
+}
+
+CameraPort& KickStarter::cameraPort() {
+    CameraPort* found = FindCameraPort();
+    return found ? *found : CameraPort::Null();
 }
 
 namespace {
@@ -219,6 +234,8 @@ void KickStarter::ClearVariables() {
     FWDebug::ForgetWarningsOnce();
     player_.Reset();
     mainCamera_.Reset();
+    cameraPort_.Reset();
+    cameraPortMissFrame_ = -1;
     persistentEngine_.Reset();
     gameEngine_.Reset();
 
@@ -314,7 +331,9 @@ void KickStarter::Initialise() {
     SetPersistentEngine();
     PreparePlayer();
 
-    if (!mainCamera())
+    if (HasMainCamera())
+        cameraPort().OnInitGameEngine();
+    else
         FWDebug::LogWarning(
             "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.");
 
@@ -364,6 +383,8 @@ void KickStarter::RestartGameCommon(bool rebuildMenus) {
     InventoryPort& inventory = inventoryPort();
     inventory.SetNull();
     inventory.RemoveRecipes();
+    const SettingsManager* settings = settingsManager();
+    if (settings && settings->blackOutWhenInitialising) cameraPort().ForceOverlayForFrames(6);
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
 
     StateHandler* handler = stateHandler();

@@ -18,6 +18,7 @@
 // which calls Initialise when the scene starts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +26,10 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/object.h"
+#include "engine/world.h"
 #include "fw/content/fields.h"
 #include "fw/core/action_list_port.h"
+#include "fw/core/camera_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
@@ -196,9 +199,20 @@ class KickStarter : public engine::Component, public Authored {
 
     // ---- Cameras ----
     // The cache, else the first MainCamera in the loaded scenes (cached only when found).
-    static MainCamera* mainCamera();
-    // Stores only a value that is not null.
+    template <class T = MainCamera>
+    static T* mainCamera() {
+        if (T* cached = mainCamera_.get()) return cached;
+        T* found = engine::World::Instance().FindObjectOfType<T>();
+        if (found) mainCamera_ = ComponentRef<MainCamera>::Of(found);
+        return found;
+    }
+    // Stores only a value that is not null (and has the camera port looked up again).
     static void SetMainCamera(ComponentRef<MainCamera> value);
+    // The main camera's operations for the layers below it (found as mainCamera is), else the null
+    // port; HasMainCamera tells the two apart. A scene without a main camera is searched once a frame
+    // at most.
+    static CameraPort& cameraPort();
+    static bool HasMainCamera() { return FindCameraPort() != nullptr; }
     // With the settings' cacheCameraMain: the cached engine camera, taking the engine's current main
     // camera (engine::Camera::main) when the cache is empty. Without it: the engine's current main
     // camera, uncached.
@@ -286,6 +300,7 @@ class KickStarter : public engine::Component, public Authored {
 
   private:
     static void RestartGameCommon(bool rebuildMenus);
+    static CameraPort* FindCameraPort();
 
     static inline std::shared_ptr<const SceneManager> sceneManager_;
     static inline std::shared_ptr<const SettingsManager> settingsManager_;
@@ -338,6 +353,8 @@ class KickStarter : public engine::Component, public Authored {
     static inline engine::Handle<engine::Object> gameEngine_;
     static inline ComponentRef<Player> player_;
     static inline ComponentRef<MainCamera> mainCamera_;
+    static inline ComponentRef<CameraPort> cameraPort_;
+    static inline std::int64_t cameraPortMissFrame_ = -1;
     static inline ComponentRef<engine::Camera> cameraMain_;
     static inline engine::Handle<engine::Object> cameraMainTransform_;
 };

@@ -1,5 +1,6 @@
 // The null objects of the core's ports: the answers of a missing component.
 #include "fw/core/action_list_port.h"
+#include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
@@ -16,6 +17,21 @@ class NullActionListPort final : public ActionListPort {
   public:
     bool IsGameplayBlocked() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>&) override { return false; }
+};
+
+class NullCameraPort final : public CameraPort {
+  public:
+    void OnInitGameEngine() override {}
+    void UpdateGameCameras() override {}
+    void _LateUpdate() override {}
+    void UpdateParallaxLayers() override {}
+    void DrawCameraFade() override {}
+    void ForceOverlayForFrames(int) override {}
+    bool IsShowingForcedOverlay() const override { return false; }
+    bool IsAttachedCameraDragControlled() const override { return false; }
+    void FadeInOnStart(float) override {}
+    bool SetCameraOnStart(engine::Object*) override { return false; }
+    void SetFirstPerson() override {}
 };
 
 class NullScenesPort final : public ScenesPort {
@@ -80,6 +96,11 @@ class NullLocalVariablesPort final : public LocalVariablesPort {
 };
 
 }  // namespace
+
+CameraPort& CameraPort::Null() {
+    static NullCameraPort port;
+    return port;
+}
 
 ActionListPort& ActionListPort::Null() {
     static NullActionListPort port;

@@ -21,6 +21,7 @@ const SettingsManager* Settings() {
 GameState StateHandler::gameState() const {
     if (inScriptedPause) return GameState::Paused;
     if (inScriptedCutscene) return GameState::Cutscene;
+    if (KickStarter::cameraPort().IsShowingForcedOverlay()) return GameState::Cutscene;
     if (KickStarter::actionListPort().IsGameplayBlocked()) return GameState::Cutscene;
     if (KickStarter::inputPort().IsInConversation(true)) return GameState::DialogOptions;
     return GameState::Normal;
@@ -182,10 +183,14 @@ void StateHandler::Update() {
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
+    if (!cameraIsOff) KickStarter::cameraPort().UpdateGameCameras();
 }
 
 void StateHandler::LateUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    CameraPort& camera = KickStarter::cameraPort();
+    if (!cameraIsOff) camera._LateUpdate();
+    camera.UpdateParallaxLayers();
     RaiseGameStateChangeIfAny();
 }
 
@@ -198,6 +203,7 @@ void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
     if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
+    if (!cameraIsOff) KickStarter::cameraPort().DrawCameraFade();
 }
 
 }  // namespace fw

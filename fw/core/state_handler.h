@@ -135,6 +135,7 @@ class StateHandler : public engine::Component, public Authored {
     const Registry<BackgroundImage>& BackgroundImages() const { return backgroundImages; }
     const Registry<Container>& Containers() const { return containers; }
     const Registry<_Camera>& Cameras() const { return cameras; }
+    const Registry<Parallax2D>& Parallax2Ds() const { return parallax2Ds; }
     KickStarter* ActiveKickStarter() const;
 
     // ---- Passes (the engine calls them) ----

@@ -27,6 +27,7 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("canReorderItems", canReorderItems);
     v.Field("spawnPersistentEngineTemplate", spawnPersistentEngineTemplate);
     v.Field("blackOutWhenInitialising", blackOutWhenInitialising);
+    v.Field("blackOutWhenSkipping", blackOutWhenSkipping);
     v.Field("cacheCameraMain", cacheCameraMain);
     v.Field("actionListOnStart", actionListOnStart);
     v.Field("actionCommentLogging", actionCommentLogging);

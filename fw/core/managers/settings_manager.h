@@ -76,6 +76,8 @@ struct SettingsManager {
     // Start-up
     bool spawnPersistentEngineTemplate = true;
     bool blackOutWhenInitialising = true;
+    // Skipping a cutscene covers the screen for four frames, hiding the jump to its end.
+    bool blackOutWhenSkipping = false;
     bool cacheCameraMain = false;
     // The list run once when the game starts (StateHandler::PlayGlobalOnStart).
     AssetRef<ActionListAsset> actionListOnStart;

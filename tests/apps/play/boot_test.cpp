@@ -11,9 +11,11 @@
 #include <string>
 
 #include "apps/common/play_session.h"
+#include "engine/camera.h"
 #include "engine/image.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/camera/main_camera.h"
 #include "fw/characters/player_movement.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
@@ -31,10 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Warnings the start-up gives for subsystems not in the game yet (characters, cameras).
+// Warnings the start-up gives for subsystems not in the game yet (characters).
 const char* const kAllowedWarnings[] = {
     "No Player found - this can be assigned in the Settings Manager.",
-    "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.",
 };
 
 bool IsAllowed(const std::string& message) {
@@ -95,6 +96,12 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     EXPECT_EQ(&fw::KickStarter::optionsPort(), static_cast<fw::OptionsPort*>(fw::KickStarter::options()));
     // The player's options were loaded (or made) as the persistent engine started.
     EXPECT_TRUE(fw::Options::optionsData.has_value());
+    fw::MainCamera* mainCamera = fw::KickStarter::mainCamera();
+    ASSERT_NE(mainCamera, nullptr);
+    EXPECT_EQ(&fw::KickStarter::cameraPort(), static_cast<fw::CameraPort*>(mainCamera));
+    ASSERT_NE(mainCamera->attachedCamera(), nullptr);
+    EXPECT_EQ(mainCamera->attachedCamera()->object()->name(), "MoorCamera");
+    EXPECT_EQ(engine::Camera::main(), mainCamera->Camera());
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
