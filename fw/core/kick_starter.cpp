@@ -264,6 +264,8 @@ void KickStarter::ClearVariables() {
     localVariablesPort_.Reset();
     variablesPort_.Reset();
     inventoryPort_.Reset();
+    levelStoragePort_.Reset();
+    sceneChangerPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

@@ -32,8 +32,10 @@
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/level_storage_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
+#include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -179,6 +181,8 @@ class KickStarter : public engine::Component, public Authored {
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
+    static LevelStoragePort& levelStoragePort() { return PortFromPersistentEngine(levelStoragePort_); }
+    static SceneChangerPort& sceneChangerPort() { return PortFromPersistentEngine(sceneChangerPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -329,6 +333,8 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
+    static inline ComponentRef<LevelStoragePort> levelStoragePort_;
+    static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;
