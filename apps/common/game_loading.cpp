@@ -9,6 +9,8 @@
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
+#include "fw/persistence/loadable_templates.h"
+#include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/ui/ui_classes.h"
@@ -30,6 +32,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInventoryClasses(registry);
     fw::RegisterCharacterClasses(registry);
     fw::RegisterCharacterStepClasses(registry);
+    fw::RegisterRememberClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
@@ -50,6 +53,7 @@ std::unique_ptr<fw::Game> LoadGameOrExplain(const std::filesystem::path& folder,
         return nullptr;
     }
     fw::Resource::InstallGame(*game);
+    fw::LoadableTemplates::InstallGame(*game);
     return game;
 }
 
