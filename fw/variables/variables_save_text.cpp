@@ -75,8 +75,8 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
     bool isNumber = SavedText::TryParseInt(field, constantID);
     if (v.SaveTemplateReference() || !isNumber) {
         std::string name = SavedText::UnescapeText(field);
-        variables_core::Warning("Cannot restore the value of variable '" + v.label + "' because the template '" +
-                                name +
+        variables_core::Warning("Cannot restore the value of variable '" + v.label +
+                                "' because the template '" + name +
                                 "' was not found. Is the template placed in a loadable-asset folder "
                                 "(SaveableData/Prefabs)?");
         return;
