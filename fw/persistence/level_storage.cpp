@@ -116,6 +116,7 @@ SingleLevelData LevelStorage::SaveSceneData(engine::Scene& scene) {
     ConstantIDManager* manager = Manager();
     if (manager) {
         for (RememberTransform* t : manager->GetComponents<RememberTransform>(scene)) {
+            if (!manager->IsRegistered(*t)) continue;
             if (t->constantID == 0) {
                 WarnNoID(*t->object());
                 continue;
@@ -123,7 +124,7 @@ SingleLevelData LevelStorage::SaveSceneData(engine::Scene& scene) {
             data.allTransformData.push_back(t->SaveTransformData());
         }
         for (Remember* r : manager->GetComponents<Remember>(scene)) {
-            if (!ActiveAndEnabled(*r)) continue;
+            if (!manager->IsRegistered(*r) || !ActiveAndEnabled(*r)) continue;
             if (r->constantID == 0) {
                 WarnNoID(*r->object());
                 continue;
@@ -171,10 +172,14 @@ void LevelStorage::LoadSceneData(const SingleLevelData& data, engine::Scene& sce
         lists->LoadData(data.activeLists, isActive ? nullptr : &scene);
 
     if (SceneSettings* settings = FindInScene<SceneSettings>(scene)) {
-        if (auto* cutscene = ConstantID::GetComponent<Cutscene>(data.onLoadCutscene, scene))
-            settings->cutsceneOnLoad.Bind(cutscene->object());
-        if (auto* cutscene = ConstantID::GetComponent<Cutscene>(data.onStartCutscene, scene))
-            settings->cutsceneOnStart.Bind(cutscene->object());
+        auto restore = [&](SceneRef<Cutscene>& ref, int id) {
+            if (auto* cutscene = ConstantID::GetComponent<Cutscene>(id, scene)) {
+                ref.SetConstantID(id);
+                ref.Bind(cutscene->object());
+            }
+        };
+        restore(settings->cutsceneOnLoad, data.onLoadCutscene);
+        restore(settings->cutsceneOnStart, data.onStartCutscene);
     }
 
     UnloadTransformData(data.allTransformData, scene);

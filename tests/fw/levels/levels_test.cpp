@@ -38,6 +38,7 @@
 #include "fw/persistence/save_format.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/scenes/scene_settings.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/steps/variable_classes.h"
@@ -238,6 +239,17 @@ std::vector<ComponentCase> ComponentCases() {
          }},
         {"RememberActionListParameters", [] { Get<fw::ActionList>(17)->parameters[0].intValue = 9; },
          [] { EXPECT_EQ(Get<fw::ActionList>(17)->parameters[0].intValue, 9); }},
+        {"the scene settings' cutscene on start",
+         [] {
+             auto& ref = fw::KickStarter::sceneSettings()->cutsceneOnStart;
+             ref.SetConstantID(17);
+             ref.Bind(Obj(17));
+         },
+         [] {
+             const auto& ref = fw::KickStarter::sceneSettings()->cutsceneOnStart;
+             ASSERT_TRUE(ref);
+             EXPECT_EQ(ref->object(), Obj(17));
+         }},
         {"RememberTransform",
          [] {
              auto& t = Obj(20)->transform();
