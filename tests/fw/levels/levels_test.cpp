@@ -467,7 +467,12 @@ TEST_F(LevelsTest, LookupsPreferTheSceneAskedForWhileASubSceneIsOpen) {
 
     // A sub-scene is stored before it closes and restored when added again.
     shelf->SetName("Empty shelf");
+    storage->StoreAllOpenLevelData();
+    ASSERT_EQ(storage->allLevelData.size(), 2u);
+    EXPECT_EQ(storage->allLevelData[0].sceneName, "Hall");  // the active scene first
+    EXPECT_EQ(storage->allLevelData[1].sceneName, "Annex");
     storage->StoreSubSceneData(*annex);
+    EXPECT_EQ(storage->allLevelData.size(), 2u);
     world().UnloadSceneAsync(annex);
     Frames(2);
     EXPECT_EQ(ids.GetConstantID(30, *hall, false), nullptr);
