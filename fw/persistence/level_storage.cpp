@@ -276,6 +276,14 @@ SingleLevelData* LevelStorage::FindRecord(const engine::Scene& scene) {
     return nullptr;
 }
 
+void LevelStorage::ReplaceAllLevelData(std::vector<SingleLevelData> levels) {
+    allLevelData = std::move(levels);
+    if (ConstantIDManager* manager = Manager())
+        for (const SingleLevelData& level : allLevelData)
+            for (const TransformData& record : level.allTransformData)
+                manager->NoteRuntimeID(record.objectID);
+}
+
 SingleLevelData* LevelStorage::GetLevelData() {
     return FindRecord(*World().activeScene());
 }

@@ -361,6 +361,27 @@ TEST_F(LevelsTest, ADeletedObjectStaysDeletedAndASpawnedOneComesBack) {
     }
 }
 
+TEST_F(LevelsTest, CopiesMadeAfterALoadedSaveTakeIDsClearOfTheSavesCopies) {
+    // A save from another run holds a lantern copy with a run-time ID; this run has made none yet.
+    fw::SingleLevelData hall;
+    hall.sceneName = "Hall";
+    fw::TransformData lantern;
+    lantern.objectID = -3 * fw::ConstantIDManager::kRuntimeIDBlockSize;
+    lantern.bringBack = true;
+    lantern.linkedTemplateID = 500;
+    lantern.LocX = 2;
+    hall.allTransformData.push_back(lantern);
+    storage->ReplaceAllLevelData({hall});
+
+    engine::Object* made = SpawnLantern({0, 0, 0});
+    const int madeID = made->GetComponent<fw::RememberTransform>()->constantID;
+    EXPECT_LT(madeID, lantern.objectID - fw::ConstantIDManager::kRuntimeIDBlockSize + 1);
+    world().Destroy(made);
+    RebuildHall();
+    ASSERT_NE(Obj(lantern.objectID), nullptr);
+    EXPECT_EQ(Obj(lantern.objectID)->transform().position().x, 2);
+}
+
 TEST_F(LevelsTest, ARecordWithoutATemplateIsWarnedAboutAndSkipped) {
     fwtest::LogCapture logs;
     SpawnLantern({1, 1, 0});
@@ -426,6 +447,14 @@ TEST_F(LevelsTest, RecordsAreKeptOnePerSceneAndCleared) {
     storage->ClearCurrentLevelData();
     EXPECT_TRUE(storage->allLevelData.empty());
     storage->StoreCurrentLevelData();
+    // A component without an ID is left out, with a warning.
+    fwtest::LogCapture logs;
+    world().CreateObject("Rug")->AddComponent<fw::RememberName>();
+    storage->StoreCurrentLevelData();
+    EXPECT_TRUE(logs.Contains("'Rug' was not saved because its ConstantID number has not been set",
+                              engine::LogLevel::Warning));
+    for (const auto& record : storage->GetLevelData()->allScriptData) EXPECT_NE(record.objectID, 0);
+
     // A restart of the persistent engine forgets every scene.
     fw::KickStarter::stateHandler()->Initialise(false);
     EXPECT_TRUE(storage->allLevelData.empty());
