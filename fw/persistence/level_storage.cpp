@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -251,6 +252,9 @@ void LevelStorage::UnloadTransformData(const std::vector<TransformData>& records
         }
         if (found) found->LoadTransformData(record);
     }
+
+    // Objects made again, or moved, collide with the walkable areas no more than authored ones do.
+    for (NavMeshBase* mesh : World().FindObjectsOfType<NavMeshBase>()) mesh->IgnoreNavMeshCollisions();
 }
 
 void LevelStorage::UnloadScriptData(const std::vector<ScriptData>& records, engine::Scene& scene) {
