@@ -194,16 +194,15 @@ void LevelStorage::UnloadTransformData(const std::vector<TransformData>& records
     ConstantIDManager* manager = Manager();
     if (!manager) return;
 
-    // Deletion: an object whose presence is remembered survives only when its last record says so.
-    // A record that carries savePrevented keeps the object as authored.
+    // Deletion: an object whose presence is remembered and that has no record was gone when the
+    // scene was stored. An object with a record stays whatever the record says: one that carries
+    // savePrevented keeps its authored state rather than being deleted.
     for (RememberTransform* t : manager->GetComponents<RememberTransform>(scene)) {
-        if (!t->saveScenePresence) continue;
-        const TransformData* last = nullptr;
-        for (const TransformData& record : records)
-            if (record.objectID == t->constantID) last = &record;
-        if (last) continue;
-        if (t->savePrevented) continue;
-        KickStarter::sceneChangerPort().ScheduleForDeletion(*t->object());
+        if (!t->saveScenePresence || t->savePrevented || !manager->IsRegistered(*t)) continue;
+        const bool recorded = std::any_of(records.begin(), records.end(), [&](const TransformData& record) {
+            return record.objectID == t->constantID;
+        });
+        if (!recorded) KickStarter::sceneChangerPort().ScheduleForDeletion(*t->object());
     }
 
     // Recreation and loading.
