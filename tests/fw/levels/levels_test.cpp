@@ -36,6 +36,7 @@
 #include "fw/persistence/remember/remember_variables.h"
 #include "fw/persistence/remember_transform.h"
 #include "fw/persistence/save_format.h"
+#include "fw/persistence/serializer.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/scene_settings.h"
@@ -127,10 +128,10 @@ class LevelsTest : public fwtest::WorldTest {
         storage->ReturnCurrentLevelData();
         Frames(1);  // deletions happen at the end of the frame
     }
-    // Each stored record written in the format and read back, as a save file carries them.
+    // The stored records written into a save text in the format and read back from it.
     void RoundTripRecords(fw::iFileFormatHandler& format) {
-        std::string text = format.SerializeAllRoomData(storage->allLevelData);
-        auto read = format.DeserializeAllRoomData(text);
+        std::string text = fw::MergeSaveText(fw::SaveData{}, storage->allLevelData, format);
+        auto read = fw::ExtractSceneData(text, format);
         ASSERT_TRUE(read);
         storage->allLevelData = *read;
     }
@@ -166,11 +167,12 @@ std::vector<ComponentCase> ComponentCases() {
     return {
         {"RememberName and RememberTag on one object",
          [] {
-             Obj(10)->SetName("Old sign");
+             // Free text with the save text's own separators in it.
+             Obj(10)->SetName("Old sign: || closed|ROOMDELIMITER|");
              Obj(10)->tag = "Finish";
          },
          [] {
-             EXPECT_EQ(Obj(10)->name(), "Old sign");
+             EXPECT_EQ(Obj(10)->name(), "Old sign: || closed|ROOMDELIMITER|");
              EXPECT_EQ(Obj(10)->tag, "Finish");
          }},
         {"RememberCollider", [] { Get<engine::BoxCollider2D>(11)->SetEnabled(false); },
