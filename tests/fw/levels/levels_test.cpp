@@ -394,6 +394,28 @@ TEST_F(LevelsTest, ARecordWithoutATemplateIsWarnedAboutAndSkipped) {
     EXPECT_TRUE(logs.Contains("Could not find a loadable template with ID", engine::LogLevel::Warning));
 }
 
+TEST_F(LevelsTest, ARememberedTransformIsPutBackUnderItsParent) {
+    fwtest::LogCapture logs;
+    engine::Transform& statue = Obj(20)->transform();
+    statue.SetParent(&Obj(13)->transform(), true);  // onto the chest
+    statue.SetPosition({5, 5, 0});
+    storage->StoreCurrentLevelData();
+    RebuildHall();
+    ASSERT_NE(Obj(20)->transform().parent(), nullptr);
+    EXPECT_EQ(&Obj(20)->transform().parent()->object(), Obj(13));
+    EXPECT_LT((Obj(20)->transform().position() - Vector3{5, 5, 0}).Magnitude(), 1e-4f);
+
+    // Taken off again, it is stored without a parent; a parent without an ID cannot be stored.
+    Obj(20)->transform().SetParent(nullptr, true);
+    storage->StoreCurrentLevelData();
+    RebuildHall();
+    EXPECT_EQ(Obj(20)->transform().parent(), nullptr);
+    Obj(20)->transform().SetParent(&world().CreateObject("Plinth")->transform(), true);
+    storage->StoreCurrentLevelData();
+    EXPECT_TRUE(logs.Contains("Could not save Statue's parent since it has no Constant ID",
+                              engine::LogLevel::Warning));
+}
+
 // ---- savePrevented ----
 
 TEST_F(LevelsTest, SavePreventedKeepsTheAuthoredState) {
