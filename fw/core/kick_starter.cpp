@@ -284,6 +284,9 @@ void KickStarter::ClearVariables() {
     variablesPort_.Reset();
     inventoryPort_.Reset();
     optionsPort_.Reset();
+    levelStoragePort_.Reset();
+    levelStorageInitPort_.Reset();
+    sceneChangerPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

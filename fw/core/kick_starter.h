@@ -36,8 +36,11 @@
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/options_port.h"
+#include "fw/core/level_storage_init_port.h"
+#include "fw/core/level_storage_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
+#include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -184,6 +187,11 @@ class KickStarter : public engine::Component, public Authored {
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static OptionsPort& optionsPort() { return PortFromPersistentEngine(optionsPort_); }
+    static LevelStoragePort& levelStoragePort() { return PortFromPersistentEngine(levelStoragePort_); }
+    static LevelStorageInitPort& levelStorageInitPort() {
+        return PortFromPersistentEngine(levelStorageInitPort_);
+    }
+    static SceneChangerPort& sceneChangerPort() { return PortFromPersistentEngine(sceneChangerPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -347,6 +355,9 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<OptionsPort> optionsPort_;
+    static inline ComponentRef<LevelStoragePort> levelStoragePort_;
+    static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
+    static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -1,11 +1,15 @@
 // The null objects of the core's ports: the answers of a missing component.
+#include "engine/world.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/options_port.h"
+#include "fw/core/level_storage_init_port.h"
+#include "fw/core/level_storage_port.h"
 #include "fw/core/player_port.h"
+#include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
 
@@ -95,6 +99,27 @@ class NullLocalVariablesPort final : public LocalVariablesPort {
     void OnInitGameEngine() override {}
 };
 
+class NullLevelStoragePort final : public LevelStoragePort {
+  public:
+    void StoreAllOpenLevelData() override {}
+    void StoreSubSceneData(engine::Scene&) override {}
+    void ReturnCurrentLevelData() override {}
+    void ReturnSubSceneData(engine::Scene&) override {}
+    void ClearCurrentLevelData() override {}
+};
+
+class NullLevelStorageInitPort final : public LevelStorageInitPort {
+  public:
+    void OnInitPersistentEngine() override {}
+};
+
+// Without a scene changer no action list can be running on the object through it: the object is
+// only destroyed, at the end of the frame.
+class NullSceneChangerPort final : public SceneChangerPort {
+  public:
+    void ScheduleForDeletion(engine::Object& object) override { engine::World::Instance().Destroy(&object); }
+};
+
 }  // namespace
 
 CameraPort& CameraPort::Null() {
@@ -144,6 +169,21 @@ VariablesPort& VariablesPort::Null() {
 
 LocalVariablesPort& LocalVariablesPort::Null() {
     static NullLocalVariablesPort port;
+    return port;
+}
+
+LevelStoragePort& LevelStoragePort::Null() {
+    static NullLevelStoragePort port;
+    return port;
+}
+
+LevelStorageInitPort& LevelStorageInitPort::Null() {
+    static NullLevelStorageInitPort port;
+    return port;
+}
+
+SceneChangerPort& SceneChangerPort::Null() {
+    static NullSceneChangerPort port;
     return port;
 }
 

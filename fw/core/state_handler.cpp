@@ -66,6 +66,7 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
     KickStarter::optionsPort().OnInitPersistentEngine();
+    KickStarter::levelStorageInitPort().OnInitPersistentEngine();
     variables.OnInitPersistentEngine();
 }
 
@@ -106,6 +107,7 @@ KickStarter* StateHandler::ActiveKickStarter() const {
 // ---- Entering states ----
 
 void StateHandler::OnEnable() {
+    ConstantIDManager::SetActive(&constantIDManager);
     onEnterGameState_ =
         EventManager::OnEnterGameState.Subscribe([this](GameState s) { OnEnterGameStateListener(s); });
     onInitialiseScene_ = EventManager::OnInitialiseScene.Subscribe([this] { OnInitialiseSceneListener(); });
@@ -114,6 +116,10 @@ void StateHandler::OnEnable() {
 void StateHandler::OnDisable() {
     onEnterGameState_.Reset();
     onInitialiseScene_.Reset();
+}
+
+void StateHandler::OnDestroy() {
+    if (ConstantIDManager::Active() == &constantIDManager) ConstantIDManager::SetActive(nullptr);
 }
 
 void StateHandler::PauseNow() {

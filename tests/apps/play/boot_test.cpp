@@ -23,6 +23,7 @@
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/persistence/options.h"
+#include "fw/persistence/level_storage.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -79,6 +80,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
               static_cast<fw::ActionListPort*>(fw::KickStarter::actionListManager()));
     EXPECT_EQ(&fw::KickStarter::scenesPort(), static_cast<fw::ScenesPort*>(fw::KickStarter::sceneSettings()));
     EXPECT_EQ(&fw::KickStarter::inputPort(), static_cast<fw::InputPort*>(fw::KickStarter::playerInput()));
+    ASSERT_NE(fw::KickStarter::levelStorage(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::levelStoragePort(),
+              static_cast<fw::LevelStoragePort*>(fw::KickStarter::levelStorage()));
     ASSERT_NE(fw::KickStarter::playerCursor(), nullptr);
     EXPECT_EQ(&fw::KickStarter::cursorPort(), static_cast<fw::CursorPort*>(fw::KickStarter::playerCursor()));
     EXPECT_EQ(&fw::KickStarter::localVariablesPort(),
