@@ -259,6 +259,7 @@ void KickStarter::ClearVariables() {
     actionListPort_.Reset();
     cursorPort_.Reset();
     playerPort_.Reset();
+    interactionPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

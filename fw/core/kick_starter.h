@@ -31,6 +31,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
+#include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
@@ -176,6 +177,7 @@ class KickStarter : public engine::Component, public Authored {
     static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
     static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static PlayerPort& playerPort() { return PortFromGameEngine(playerPort_); }
+    static InteractionPort& interactionPort() { return PortFromGameEngine(interactionPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
@@ -326,6 +328,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<InputPort> inputPort_;
     static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<PlayerPort> playerPort_;
+    static inline ComponentRef<InteractionPort> interactionPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;

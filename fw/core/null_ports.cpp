@@ -2,6 +2,7 @@
 #include "fw/core/action_list_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
+#include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
@@ -41,9 +42,18 @@ class NullCursorPort final : public CursorPort {
     void DrawCursor() override {}
 };
 
+class NullInteractionPort final : public InteractionPort {
+  public:
+    void UpdateInteractionLabel() override {}
+    void UpdateInteraction() override {}
+    bool InPreInteractionCutscene() const override { return false; }
+    void DeselectHotspot(bool) override {}
+};
+
 class NullInventoryPort final : public InventoryPort {
   public:
     void OnInitPersistentEngine() override {}
+    void UpdateInventory() override {}
     void SetNull() override {}
     void RemoveRecipes() override {}
     void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}
@@ -91,6 +101,11 @@ InputPort& InputPort::Null() {
 
 CursorPort& CursorPort::Null() {
     static NullCursorPort port;
+    return port;
+}
+
+InteractionPort& InteractionPort::Null() {
+    static NullInteractionPort port;
     return port;
 }
 

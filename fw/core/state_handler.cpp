@@ -21,6 +21,7 @@ const SettingsManager* Settings() {
 GameState StateHandler::gameState() const {
     if (inScriptedPause) return GameState::Paused;
     if (inScriptedCutscene) return GameState::Cutscene;
+    if (KickStarter::interactionPort().InPreInteractionCutscene()) return GameState::Cutscene;
     if (KickStarter::actionListPort().IsGameplayBlocked()) return GameState::Cutscene;
     if (KickStarter::inputPort().IsInConversation(true)) return GameState::DialogOptions;
     return GameState::Normal;
@@ -49,6 +50,11 @@ bool StateHandler::IsInGameplay() const {
 }
 
 // ---- Locks ----
+
+void StateHandler::SetInteractionSystem(bool on) {
+    interactionIsOff = !on;
+    if (!on) KickStarter::interactionPort().DeselectHotspot(true);
+}
 
 void StateHandler::SetDraggableSystem(bool on) {
     draggablesIsOff = !on;
@@ -177,10 +183,13 @@ void StateHandler::Update() {
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    KickStarter::interactionPort().UpdateInteractionLabel();
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    if (!interactionIsOff) KickStarter::interactionPort().UpdateInteraction();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
+    if (!interactionIsOff) KickStarter::inventoryPort().UpdateInventory();
 }
 
 void StateHandler::LateUpdate() {

@@ -49,7 +49,8 @@ class StateHandler : public engine::Component, public Authored {
     // ---- System locks (true = the system works) ----
     void SetCursorSystem(bool on) { cursorIsOff = !on; }
     void SetInputSystem(bool on) { inputIsOff = !on; }
-    void SetInteractionSystem(bool on) { interactionIsOff = !on; }
+    // Switching interaction off also deselects the active hotspot at once.
+    void SetInteractionSystem(bool on);
     // Switching draggables off also lets go of every held object.
     void SetDraggableSystem(bool on);
     void SetMenuSystem(bool on) { menuIsOff = !on; }

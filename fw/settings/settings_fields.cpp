@@ -50,6 +50,15 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("deactivatedLayer", deactivatedLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
     v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
     v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+    v.Field("hotspotsInVicinity", hotspotsInVicinity);
+    v.Field("distantHotspotLayer", distantHotspotLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
+    v.Field("selectInteractions", selectInteractions);
+    v.Field("autoCycleWhenInteract", autoCycleWhenInteract);
+    v.Field("alwaysCloseInteractionMenus", alwaysCloseInteractionMenus);
+    v.Field("inventoryDisableLeft", inventoryDisableLeft);
+    v.Field("inventoryDisableUnhandled", inventoryDisableUnhandled);
+    v.Field("inventoryDisableDefined", inventoryDisableDefined);
+    v.Field("canGiveItems", canGiveItems);
     v.Field("savePrefix", savePrefix);
     v.Field("useProfiles", useProfiles);
     v.Field("defaultLanguage", defaultLanguage);
