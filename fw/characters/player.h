@@ -70,6 +70,7 @@ class Player : public Char {
     int ID = -1;
 
     void VisitFields(FieldVisitor& v) override;
+    bool IsPlayer() const override { return true; }
 
     PlayerCharacterData SaveData() const;
     // Restores position, facing, speeds, animations, label, path and directions; the ID is kept.

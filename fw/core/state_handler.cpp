@@ -3,6 +3,7 @@
 #include "engine/audio_mixer.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/core/character_port.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
 
@@ -12,6 +13,17 @@ namespace {
 
 const SettingsManager* Settings() {
     return KickStarter::settingsManager();
+}
+
+// Visits every registered character that is still alive, leaving out players while the player
+// lock is on.
+template <class F>
+void ForEachCharacter(const Registry<Char>& characters, bool skipPlayers, F&& visit) {
+    characters.ForEachRef([&](const ComponentRef<Char>& ref) {
+        auto* character = dynamic_cast<CharacterPort*>(ref.component());
+        if (!character || (skipPlayers && character->IsPlayer())) return;
+        visit(*character);
+    });
 }
 
 }  // namespace
@@ -190,15 +202,19 @@ void StateHandler::Update() {
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
     if (!interactionIsOff) KickStarter::inventoryPort().UpdateInventory();
+    const float deltaTime = world().time().deltaTime;
+    ForEachCharacter(characters, playerIsOff, [&](CharacterPort& c) { c._Update(deltaTime); });
 }
 
 void StateHandler::LateUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    ForEachCharacter(characters, playerIsOff, [](CharacterPort& c) { c._LateUpdate(); });
     RaiseGameStateChangeIfAny();
 }
 
 void StateHandler::FixedUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    ForEachCharacter(characters, playerIsOff, [](CharacterPort& c) { c._FixedUpdate(); });
     KickStarter::inputPort()._FixedUpdate();
 }
 

@@ -109,6 +109,7 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(const _Camera* item) { cameras.Remove(item); }
     void Register(ComponentRef<Sound> item) { sounds.Add(item); }
     void Unregister(const Sound* item) { sounds.Remove(item); }
+    // The character passes reach each character through its CharacterPort.
     void Register(ComponentRef<Char> item) { characters.Add(item); }
     void Unregister(const Char* item) { characters.Remove(item); }
     void Register(ComponentRef<FollowSortingMap> item) { followSortingMaps.Add(item); }
