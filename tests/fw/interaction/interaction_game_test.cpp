@@ -270,4 +270,145 @@ TEST_F(InteractionGameTest, ADoubleClickWhileWalkingToTheDoorArrivesAtOnce) {
                                                 "DoubleClick Old door", "Reach Old door"}));
 }
 
+// The door's buttons, each answered by a list that logs its name, for the choice of button.
+class ClickButtonTest : public InteractionGameTest {
+  protected:
+    void SetUp() override {
+        InteractionGameTest::SetUp();
+        settings = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+        fw::KickStarter::SetSettingsManager(settings);
+        cursors = std::make_shared<fw::CursorManager>(*fw::KickStarter::cursorManager());
+        for (int id : {2, 3}) {
+            fw::CursorIcon icon;
+            icon.id = id;
+            icon.label = "Icon " + std::to_string(id);
+            cursors->cursorIcons.push_back(icon);
+        }
+        fw::UnhandledCursorInteraction forIcon3;
+        forIcon3.iconID = 3;
+        forIcon3.actionList.Set("cursor-3", Asset("cursor-3"));
+        cursors->unhandledCursorInteractions.push_back(forIcon3);
+        fw::KickStarter::SetCursorManager(cursors);
+        items = std::make_shared<fw::InventoryManagerFields>(*fw::inventory_core::Manager());
+        items->items.reserve(8);
+        fw::InvItem shell;
+        shell.id = 3;
+        shell.label = "Shell";
+        shell.unhandledActionList.Set("shell-own", Asset("shell-own"));
+        items->items.push_back(shell);
+        items->unhandledHotspot.Set("mgr-hotspot", Asset("mgr-hotspot"));
+        items->unhandledGive.Set("mgr-give", Asset("mgr-give"));
+        items->passUnhandledHotspotAsParameter = false;
+        fw::inventory_core::SetManager(items);
+    }
+    void TearDown() override {
+        fw::inventory_core::SetManager(nullptr);
+        InteractionGameTest::TearDown();
+    }
+
+    std::shared_ptr<const fw::ActionListAsset> Asset(const std::string& tag) {
+        auto asset = std::make_shared<fw::ActionListAsset>();
+        asset->actions.push_back(Recorder(tag));
+        assets.push_back(asset);
+        return asset;
+    }
+    std::unique_ptr<fw::Action> Recorder(const std::string& tag) {
+        auto step = std::make_unique<RecordStep>();
+        step->tag = tag;
+        step->log = &ran;
+        return step;
+    }
+    fw::Button Responding(const std::string& tag) {
+        engine::Object* o = world().CreateObject(tag);
+        auto* list = o->AddComponent<fw::Interaction>();
+        list->actions.push_back(Recorder(tag));
+        fw::Button b;
+        b.interaction.Bind(o);
+        return b;
+    }
+    fw::InvInstancePtr Item(int id, fw::SelectItemMode mode) {
+        for (const fw::InvItem& item : items->items)
+            if (item.id == id) {
+                auto instance = std::make_shared<fw::InvInstance>(&item, 1);
+                instance->selectItemMode = mode;
+                return instance;
+            }
+        return nullptr;
+    }
+
+    std::shared_ptr<fw::SettingsManager> settings;
+    std::shared_ptr<fw::CursorManager> cursors;
+    std::shared_ptr<fw::InventoryManagerFields> items;
+    std::vector<std::shared_ptr<fw::ActionListAsset>> assets;
+    std::vector<std::string> ran;
+};
+
+TEST_F(ClickButtonTest, TheButtonFollowsTheClickWithEveryFallBack) {
+    using T = fw::InteractionType;
+    using M = fw::SelectItemMode;
+    struct Case {
+        const char* what;
+        T type;
+        int cursorID;
+        int itemID;  // -1: none
+        M mode;
+        bool canGive, provideUnhandledUse, unhandledUseHasList, provideUnhandledInv, allowUnhandledIcons,
+            lookDisabled;
+        const char* expected;  // "" when nothing runs
+    };
+    const Case cases[] = {
+        {"use with the first icon", T::Use, 1, -1, M::Use, false, false, true, false, true, false, "use1"},
+        {"use with no icon takes the first use button", T::Use, -1, -1, M::Use, false, false, true, false,
+         true, false, "use1"},
+        {"use with the second icon", T::Use, 2, -1, M::Use, false, false, true, false, true, false, "use2"},
+        {"an icon without a button: the unhandled-use button", T::Use, 3, -1, M::Use, false, true, true,
+         false, true, false, "unhandled-use"},
+        {"...whose list is missing: the cursor's list", T::Use, 3, -1, M::Use, false, true, false, false,
+         true, false, "cursor-3"},
+        {"...without one: the cursor's list for the icon", T::Use, 3, -1, M::Use, false, false, true, false,
+         true, false, "cursor-3"},
+        {"unhandled icons not allowed: nothing", T::Use, 3, -1, M::Use, false, true, true, false, false,
+         false, ""},
+        {"examine", T::Examine, -1, -1, M::Use, false, false, true, false, true, false, "look"},
+        {"examine switched off: nothing", T::Examine, -1, -1, M::Use, false, false, true, false, true, true,
+         ""},
+        {"the key to use", T::Inventory, -1, 1, M::Use, false, false, true, false, true, false, "key-use"},
+        {"the key to give, giving allowed: no button, the give fall-back", T::Inventory, -1, 1, M::Give, true,
+         false, true, false, true, false, "mgr-give"},
+        {"the key to give, giving not allowed: its use button", T::Inventory, -1, 1, M::Give, false, false,
+         true, false, true, false, "key-use"},
+        {"the pebble to give", T::Inventory, -1, 2, M::Give, true, false, true, false, true, false,
+         "pebble-give"},
+        {"the pebble to use: the unhandled-inventory button", T::Inventory, -1, 2, M::Use, true, false, true,
+         true, true, false, "unhandled-inv"},
+        {"the pebble to use without one: the manager's list", T::Inventory, -1, 2, M::Use, true, false, true,
+         false, true, false, "mgr-hotspot"},
+        {"the shell: its own unhandled list", T::Inventory, -1, 3, M::Use, false, false, true, false, true,
+         false, "shell-own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        door->useButtons = {Responding("use1"), Responding("use2")};
+        door->useButtons[0].iconID = 1;
+        door->useButtons[1].iconID = 2;
+        door->lookButton = Responding("look");
+        door->lookButton.isDisabled = c.lookDisabled;
+        door->invButtons = {Responding("key-use"), Responding("pebble-give")};
+        door->invButtons[0].invID = 1;
+        door->invButtons[1].invID = 2;
+        door->invButtons[1].selectItemMode = M::Give;
+        door->provideUnhandledUseInteraction = c.provideUnhandledUse;
+        door->unhandledUseButton = c.unhandledUseHasList ? Responding("unhandled-use") : fw::Button();
+        door->provideUnhandledInvInteraction = c.provideUnhandledInv;
+        door->unhandledInvButton = Responding("unhandled-inv");
+        settings->canGiveItems = c.canGive;
+        cursors->allowUnhandledIcons = c.allowUnhandledIcons;
+        ran.clear();
+
+        interaction->ClickButton(c.type, c.cursorID, c.itemID >= 0 ? Item(c.itemID, c.mode) : nullptr, door);
+        Frames(3);
+        EXPECT_EQ(ran, c.expected[0] ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+    }
+}
+
 }  // namespace
