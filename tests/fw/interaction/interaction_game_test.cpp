@@ -6,177 +6,12 @@
 // ClickButton's choice of button is checked on the same door, its buttons rewritten per case.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/backends/headless/headless_backend.h"
-#include "engine/camera.h"
-#include "fw/actions/action_list.h"
-#include "fw/actions/action_list_asset.h"
-#include "fw/actions/steps/action_classes.h"
-#include "fw/actions/steps/flow/flow_step_classes.h"
-#include "fw/actions/steps/flow/message_targets.h"
-#include "fw/characters/character_classes.h"
-#include "fw/characters/marker.h"
-#include "fw/characters/player.h"
-#include "fw/characters/steps/character_step_classes.h"
-#include "fw/content/content_classes.h"
-#include "fw/content/game.h"
-#include "fw/core/core_classes.h"
-#include "fw/core/event_manager.h"
-#include "fw/core/kick_starter.h"
-#include "fw/core/managers/settings_manager.h"
-#include "fw/core/resource.h"
-#include "fw/core/state_handler.h"
-#include "fw/input/input_classes.h"
-#include "fw/input/player_input.h"
-#include "fw/interaction/hotspot.h"
-#include "fw/interaction/player_interaction.h"
-#include "fw/interaction/set_interaction_parameters.h"
-#include "fw/interaction/steps/action_interaction.h"
-#include "fw/interaction/steps/interaction_classes.h"
-#include "fw/inventory/inventory_core.h"
-#include "fw/inventory/inventory_manager_fields.h"
-#include "fw/inventory/runtime_inventory.h"
-#include "fw/inventory/steps/inventory_classes.h"
-#include "fw/scenes/scene_classes.h"
-#include "fw/ui/cursor_manager.h"
-#include "fw/ui/ui_classes.h"
-#include "fw/variables/runtime_variables.h"
-#include "fw/variables/steps/variable_classes.h"
-#include "log_capture.h"
-#include "world_fixture.h"
+#include "interaction_test_support.h"
 
 namespace {
 
-// Logs its tag, and the hotspot and item its list's parameters hold, when it runs.
-class RecordStep : public fw::Action {
-  public:
-    FW_ACTION_CLONE(RecordStep)
-    std::string tag;
-    std::vector<std::string>* log = nullptr;
-
-    void VisitFields(fw::FieldVisitor& v) override { Action::VisitFields(v); }
-    void AssignValues(std::vector<fw::ActionParameter>* parameters) override {
-        seen_ = tag;
-        if (!parameters) return;
-        for (const fw::ActionParameter& p : *parameters) {
-            if (p.parameterType == fw::ParameterType::SceneObject)
-                seen_ += " object=" +
-                         (p.sceneObject.get() ? p.sceneObject->name() : "#" + std::to_string(p.intValue));
-            else if (p.parameterType == fw::ParameterType::InventoryItem)
-                seen_ += " item=" + std::to_string(p.intValue);
-        }
-    }
-    float Run() override {
-        if (log) log->push_back(seen_);
-        return 0;
-    }
-
-  private:
-    std::string seen_;
-};
-
-class InteractionGameTest : public fwtest::WorldTest {
-  protected:
-    static constexpr double kFrame = 0.02;
-
-    void SetUp() override {
-        fwtest::WorldTest::SetUp();
-        fw::Resource::Clear();
-        fw::KickStarter::ClearVariables();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses(classes);
-        fw::RegisterActionClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterFlowStepClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterCharacterClasses(classes);
-        fw::RegisterCharacterStepClasses(classes);
-        fw::RegisterInteractionClasses(classes);
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/interaction", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
-        world().SetBackend(backend.get());
-        world().screen().width = 200;
-        world().screen().height = 200;
-        world().LoadScene(0);
-        world().RunFrame();
-
-        anna = world().Find("Anna")->GetComponent<fw::Player>();
-        door = world().Find("Door")->GetComponent<fw::Hotspot>();
-        marker = world().Find("DoorMarker")->GetComponent<fw::Marker>();
-        interaction = fw::KickStarter::playerInteraction();
-        inventory = fw::KickStarter::runtimeInventory();
-        ASSERT_TRUE(anna && door && marker && interaction && inventory);
-        ASSERT_EQ(fw::KickStarter::player(), anna);
-        subscriptions.push_back(fw::EventManager::OnHotspotInteract.Subscribe(
-            [this](fw::Hotspot* h, fw::Button*) { events.push_back("Interact " + h->GetName()); }));
-        subscriptions.push_back(fw::EventManager::OnHotspotReach.Subscribe(
-            [this](fw::Hotspot* h, fw::Button*) { events.push_back("Reach " + h->GetName()); }));
-        subscriptions.push_back(fw::EventManager::OnDoubleClickHotspot.Subscribe(
-            [this](fw::Hotspot* h, fw::Button*) { events.push_back("DoubleClick " + h->GetName()); }));
-    }
-    void TearDown() override {
-        subscriptions.clear();
-        fwtest::WorldTest::TearDown();
-        fw::KickStarter::ClearVariables();
-        fw::Resource::Clear();
-        game.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().RunFrame();
-    }
-
-    // Clicks (button 0 left, 1 right) at world points, the first on the next frame and each after
-    // `gap` more frames.
-    void ClickAt(std::vector<engine::Vector2> points, int button = 0, int gap = 0) {
-        std::string script;
-        int frame = world().time().frameCount + 1;
-        for (engine::Vector2 p : points) {
-            const std::string at = "f" + std::to_string(frame) + " ";
-            script += at + "move " + std::to_string(p.x * 20) + " " + std::to_string(p.y * 20) + "\n";
-            script += at + "click " + std::to_string(button) + "\n";
-            frame += gap;
-        }
-        std::vector<std::string> bad;
-        backend->SetScript(engine::InputScript::Parse(script, &bad));
-        ASSERT_TRUE(bad.empty()) << bad.front();
-    }
-
-    static fw::StateHandler* handler() { return fw::KickStarter::stateHandler(); }
-
-    static int Global(int id) { return fw::GlobalVariables::GetIntegerValue(id); }
-
-    fw::ActionList* List(const std::string& name) {
-        return world().Find(name)->GetComponent<fw::ActionList>();
-    }
-
-    float DistanceToDoor() const {
-        const engine::Vector3 d = anna->transform().position() - door->transform().position();
-        return std::sqrt(d.SqrMagnitude());
-    }
-
-    std::unique_ptr<fw::Game> game;
-    std::unique_ptr<engine::HeadlessBackend> backend;
-    fw::Player* anna = nullptr;
-    fw::Hotspot* door = nullptr;
-    fw::Marker* marker = nullptr;
-    fw::PlayerInteraction* interaction = nullptr;
-    fw::RuntimeInventory* inventory = nullptr;
-    std::vector<std::string> events;
-    std::vector<fw::Subscription> subscriptions;
-};
+using inttest::InteractionGameTest;
+using inttest::RecordStep;
 
 TEST_F(InteractionGameTest, AClickOnTheDoorWalksToItsMarkerFacesItAndRunsTheUseInteraction) {
     fwtest::LogCapture log;
@@ -185,11 +20,11 @@ TEST_F(InteractionGameTest, AClickOnTheDoorWalksToItsMarkerFacesItAndRunsTheUseI
     EXPECT_EQ(interaction->GetHotspotMovingTo(), door);
     EXPECT_EQ(interaction->MovingToHotspotLabel(), "Use Old door");
     EXPECT_TRUE(anna->IsMoving());
-    EXPECT_EQ(Global(0), 0);                  // not before arriving
+    EXPECT_EQ(GlobalValue(0), 0);             // not before arriving
     EXPECT_FALSE(handler()->IsInCutscene());  // the approach does not block
 
     Frames(150);
-    EXPECT_EQ(Global(0), 1);
+    EXPECT_EQ(GlobalValue(0), 1);
     EXPECT_NEAR(anna->transform().position().x, 8, 1e-3f);
     EXPECT_NEAR(anna->transform().position().y, 4, 1e-3f);
     EXPECT_NEAR(anna->GetAngle(), fw::Char::AngleOfDirection({0, 1}), 1.0f);  // the marker faces up
@@ -197,7 +32,7 @@ TEST_F(InteractionGameTest, AClickOnTheDoorWalksToItsMarkerFacesItAndRunsTheUseI
     EXPECT_EQ(interaction->GetHotspotMovingTo(), nullptr);
 
     const std::vector<fw::ActionParameter>& parameters = List("UseDoor")->parameters;
-    ASSERT_EQ(parameters.size(), 2u);
+    ASSERT_EQ(parameters.size(), 3u);
     EXPECT_EQ(parameters[0].sceneObject.get(), door->object());
     EXPECT_EQ(parameters[1].intValue, -1);  // no item was used
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
@@ -209,7 +44,7 @@ TEST_F(InteractionGameTest, ASelectedItemRunsItsInteractionOrTheUnhandledList) {
     inventory->SelectItemByID(1);
     ClickAt({{8, 6}});
     Frames(150);
-    EXPECT_EQ(Global(0), 2);
+    EXPECT_EQ(GlobalValue(0), 2);
     EXPECT_LE(DistanceToDoor(), 1.5f + 0.2f);
     EXPECT_GT(DistanceToDoor(), 1.0f);
     const std::vector<fw::ActionParameter>& parameters = List("UseKey")->parameters;
@@ -222,7 +57,7 @@ TEST_F(InteractionGameTest, ASelectedItemRunsItsInteractionOrTheUnhandledList) {
     const engine::Vector3 before = anna->transform().position();
     ClickAt({{8, 6}});
     Frames(5);
-    EXPECT_EQ(Global(2), 1);
+    EXPECT_EQ(GlobalValue(2), 1);
     EXPECT_EQ(anna->transform().position(), before);
     const fw::ActionListAsset* unhandled = fw::inventory_core::Manager()->unhandledHotspot.get();
     ASSERT_NE(unhandled, nullptr);
@@ -237,8 +72,8 @@ TEST_F(InteractionGameTest, ARightClickTurnsThePlayerTowardTheDoorAndExaminesIt)
     EXPECT_TRUE(handler()->IsInCutscene());  // turning to face counts as a cutscene
     Frames(60);
     EXPECT_FALSE(handler()->IsInCutscene());
-    EXPECT_EQ(Global(1), 1);
-    EXPECT_EQ(Global(0), 0);
+    EXPECT_EQ(GlobalValue(1), 1);
+    EXPECT_EQ(GlobalValue(0), 0);
     EXPECT_EQ(anna->transform().position(), before);
     EXPECT_NEAR(anna->GetAngle(), fw::Char::AngleOfDirection({6, 4}), 1.0f);
     EXPECT_EQ(List("LookDoor")->parameters[0].sceneObject.get(), door->object());
@@ -253,7 +88,7 @@ TEST_F(InteractionGameTest, ARightClickTurnsThePlayerTowardTheDoorAndExaminesIt)
     fw::GlobalVariables::SetIntegerValue(1, 0);
     ClickAt({{8, 6}}, 1);
     Frames(60);
-    EXPECT_EQ(Global(1), 0);
+    EXPECT_EQ(GlobalValue(1), 0);
 }
 
 TEST_F(InteractionGameTest, ADoubleClickWhileWalkingToTheDoorArrivesAtOnce) {
@@ -265,7 +100,7 @@ TEST_F(InteractionGameTest, ADoubleClickWhileWalkingToTheDoorArrivesAtOnce) {
     EXPECT_NEAR(anna->transform().position().x, 8, 1e-3f);
     EXPECT_NEAR(anna->transform().position().y, 4, 1e-3f);
     Frames(30);  // the turn to face up, then the list
-    EXPECT_EQ(Global(0), 1);
+    EXPECT_EQ(GlobalValue(0), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door", "Interact Old door",
                                                 "DoubleClick Old door", "Reach Old door"}));
 }
