@@ -19,6 +19,7 @@
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/interaction/player_interaction.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
@@ -89,6 +90,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
     EXPECT_EQ(&fw::KickStarter::inventoryPort(),
               static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
+    ASSERT_NE(fw::KickStarter::playerInteraction(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::interactionPort(),
+              static_cast<fw::InteractionPort*>(fw::KickStarter::playerInteraction()));
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
