@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics.h"
+#include "fw/interaction/detect_hotspots.h"
 #include "interaction_test_support.h"
 
 namespace {
@@ -213,6 +214,41 @@ TEST_F(HotspotTest, AnAssetResponseNeedsAConstantIDToReceiveTheHotspot) {
     hotspot->RunUseInteraction();
     Frames(3);
     EXPECT_EQ(ran.back(), "asset object=Crate");
+}
+
+TEST_F(HotspotTest, VicinityDetectionTakesTheNearestHotspotTheDetectorTouches) {
+    auto settings = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    settings->hotspotDetection = fw::HotspotDetection::PlayerVicinity;
+    fw::KickStarter::SetSettingsManager(settings);
+    engine::Object* sensor = world().CreateObject("Sensor");
+    sensor->transform().SetParent(&anna->transform(), false);
+    auto* detector = sensor->AddComponent<fw::DetectHotspots>();
+    engine::Object* well = world().CreateObject("Well");
+    well->transform().SetPosition({3, 3, 0});
+    auto* wellCollider = well->AddComponent<engine::BoxCollider2D>();
+    well->AddComponent<fw::Hotspot>();
+
+    PointAt({8, 6});  // the pointer no longer matters
+    EXPECT_EQ(interaction->GetActiveHotspot(), nullptr);
+    detector->OnTriggerEnter(*door->GetCollider());
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), door);
+    detector->OnTriggerEnter(*wellCollider);
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), well->GetComponent<fw::Hotspot>());  // nearer the player
+
+    // Cycling among them instead.
+    settings->hotspotsInVicinity = fw::HotspotsInVicinity::CycleMultiple;
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), door);  // the first to come in range
+    detector->SetNextHotspot();
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), well->GetComponent<fw::Hotspot>());
+
+    detector->OnTriggerExit(*wellCollider);
+    well->GetComponent<fw::Hotspot>()->TurnOff();
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), door);
 }
 
 }  // namespace
