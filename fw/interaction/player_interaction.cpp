@@ -367,7 +367,10 @@ void PlayerInteraction::ClickButton(InteractionType interactionType, int selecte
         return;
     }
 
+    // A new click ends the approach in progress (a double click on the same hotspot was noted above).
     if (Player* player = KickStarter::player()) player->Halt();
+    hotspotMovingTo.Reset();
+    movingToHotspotLabel_.clear();
     const SettingsManager* settings = KickStarter::settingsManager();
     if (settings) {
         const FW_InteractionMethod method = settings->interactionMethod;
@@ -522,17 +525,33 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
                                     target);
             player->SetPath({destination}, run);
         }
+        // The player sent somewhere else meanwhile (a click on the ground) gives up the approach.
+        auto sentElsewhere = [&destination] {
+            Player* walker = KickStarter::player();
+            if (!walker) return true;
+            const std::vector<engine::Vector3>& path = walker->GetPath();
+            return walker->IsMoving() && !path.empty() && (path.back() - destination).SqrMagnitude() > 1e-4f;
+        };
         if (arriveAtOnce) {
             player->Teleport(destination);
         } else if (chosen->setProximity) {
             co_await engine::WaitSeconds(0.6);
             const float reach = chosen->proximity * chosen->proximity;
-            while (targetAlive() && KickStarter::player() && KickStarter::player()->IsMoving() &&
+            while (targetAlive() && !sentElsewhere() && KickStarter::player()->IsMoving() &&
                    (KickStarter::player()->transform().position() - destination).SqrMagnitude() > reach)
                 co_await engine::WaitPhysicsStep();
         } else {
-            while (targetAlive() && KickStarter::player() && KickStarter::player()->IsMoving())
+            while (targetAlive() && !sentElsewhere() && KickStarter::player()->IsMoving())
                 co_await engine::WaitPhysicsStep();
+        }
+        if (targetAlive() && sentElsewhere()) {
+            hotspotMovingTo.Reset();
+            movingToHotspotLabel_.clear();
+            inPreInteractionCutscene = false;
+            button_ = nullptr;
+            hotspotRunning_.Reset();
+            routine_ = 0;
+            co_return;
         }
         if (!targetAlive()) {
             StopInteraction();

@@ -39,6 +39,16 @@ TEST_F(InteractionGameTest, AClickOnTheDoorWalksToItsMarkerFacesItAndRunsTheUseI
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(InteractionGameTest, AClickOnTheGroundWhileWalkingToTheDoorGivesUpTheInteraction) {
+    ClickAt({{8, 6}, {2, 8}}, 0, 20);
+    Frames(150);
+    EXPECT_EQ(GlobalValue(0), 0);
+    EXPECT_NEAR(anna->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(anna->transform().position().y, 8, 1e-3f);
+    EXPECT_EQ(interaction->GetHotspotMovingTo(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door"}));
+}
+
 TEST_F(InteractionGameTest, ASelectedItemRunsItsInteractionOrTheUnhandledList) {
     // The key has an interaction: the player walks until within 1.5 of the door.
     inventory->SelectItemByID(1);
