@@ -5,6 +5,7 @@
 
 #include "engine/physics.h"
 #include "fw/interaction/detect_hotspots.h"
+#include "fw/ui/player_cursor.h"
 #include "interaction_test_support.h"
 
 namespace {
@@ -249,6 +250,46 @@ TEST_F(HotspotTest, VicinityDetectionTakesTheNearestHotspotTheDetectorTouches) {
     well->GetComponent<fw::Hotspot>()->TurnOff();
     Frames(1);
     EXPECT_EQ(interaction->GetActiveHotspot(), door);
+}
+
+TEST_F(HotspotTest, ChoosingTheInteractionFirstCyclesTheCursorAndClicksWithIt) {
+    auto settings = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    settings->interactionMethod = fw::FW_InteractionMethod::ChooseInteractionThenHotspot;
+    fw::KickStarter::SetSettingsManager(settings);
+    fw::PlayerCursor* cursor = fw::KickStarter::playerCursor();
+    ASSERT_NE(cursor, nullptr);
+    auto press = [&](const char* key) {
+        std::vector<std::string> bad;
+        backend->SetScript(engine::InputScript::Parse(
+            "f" + std::to_string(world().time().frameCount + 1) + " tap " + key + "\n", &bad));
+        ASSERT_TRUE(bad.empty());
+        Frames(2);
+    };
+    press("tab");
+    EXPECT_EQ(cursor->GetSelectedCursorID(), 0);
+    press("tab");
+    EXPECT_EQ(cursor->GetSelectedCursorID(), 1);
+    press("tab");
+    EXPECT_EQ(cursor->GetSelectedCursorID(), -1);  // round to no icon
+    press("q");
+    EXPECT_EQ(cursor->GetSelectedCursorID(), 1);
+    press("r");
+    EXPECT_EQ(cursor->GetSelectedCursorID(), -1);
+
+    // The Look at icon examines the door; the label says so.
+    cursor->SetSelectedCursorID(0);
+    PointAt({8, 6});
+    Frames(1);
+    EXPECT_EQ(interaction->GetHotspotLabel(), "Look at Old door");
+    ClickAt({{8, 6}});
+    Frames(60);
+    EXPECT_EQ(GlobalValue(1), 1);
+    EXPECT_EQ(GlobalValue(0), 0);
+    // The Use icon uses it.
+    cursor->SetSelectedCursorID(1);
+    ClickAt({{8, 6}});
+    Frames(150);
+    EXPECT_EQ(GlobalValue(0), 1);
 }
 
 }  // namespace
