@@ -292,4 +292,42 @@ TEST_F(HotspotTest, ChoosingTheInteractionFirstCyclesTheCursorAndClicksWithIt) {
     EXPECT_EQ(GlobalValue(0), 1);
 }
 
+TEST_F(HotspotTest, ChoosingTheHotspotFirstCyclesItsInteractionsOrOpensTheMenus) {
+    auto settings = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    settings->interactionMethod = fw::FW_InteractionMethod::ChooseHotspotThenInteraction;
+    settings->selectInteractions = fw::SelectInteractions::CyclingCursorAndClickingHotspot;
+    fw::KickStarter::SetSettingsManager(settings);
+
+    PointAt({8, 6});
+    ASSERT_EQ(interaction->GetActiveHotspot(), door);
+    EXPECT_EQ(interaction->InteractionIndex(), 0);
+    EXPECT_EQ(interaction->GetSelectedButton(), &door->useButtons[0]);
+    interaction->SetNextInteraction();
+    EXPECT_EQ(interaction->GetSelectedButton(), &door->lookButton);
+    EXPECT_EQ(interaction->GetInteractionLabel(), "Look at Old door");
+    interaction->SetNextInteraction();
+    EXPECT_EQ(interaction->GetSelectedButton(), &door->invButtons[0]);
+    interaction->SetNextInteraction();
+    EXPECT_EQ(interaction->GetSelectedButton(), &door->useButtons[0]);  // round again
+    interaction->SetPreviousInteraction();
+    interaction->SetPreviousInteraction();
+    ClickAt({{8, 6}});
+    Frames(60);
+    EXPECT_EQ(GlobalValue(1), 1);  // examined
+    EXPECT_EQ(GlobalValue(0), 0);
+
+    // With a menu to choose from, the click hands the hotspot to the interaction menus.
+    settings->selectInteractions = fw::SelectInteractions::ClickingMenu;
+    std::vector<fw::Hotspot*> offered;
+    subscriptions.push_back(
+        fw::EventManager::OnEnableInteractionMenus.Subscribe([&](fw::Hotspot* h, fw::InvItem* item) {
+            offered.push_back(h);
+            EXPECT_EQ(item, nullptr);
+        }));
+    ClickAt({{8, 6}});
+    Frames(2);
+    EXPECT_EQ(offered, (std::vector<fw::Hotspot*>{door}));
+    EXPECT_FALSE(anna->IsMoving());  // the click went to the menus, not to walking
+}
+
 }  // namespace
