@@ -554,6 +554,8 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
             co_return;
         }
         if (!targetAlive()) {
+            if (Player* walker = KickStarter::player()) walker->Halt();
+            routine_ = 0;  // this routine is ending; it must not stop itself
             StopInteraction();
             co_return;
         }
@@ -568,6 +570,8 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
                 co_await engine::WaitPhysicsStep();
         }
         if (!targetAlive()) {
+            if (Player* walker = KickStarter::player()) walker->Halt();
+            routine_ = 0;  // this routine is ending; it must not stop itself
             StopInteraction();
             co_return;
         }
@@ -575,6 +579,7 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
     }
 
     if (!targetAlive()) {
+        routine_ = 0;
         StopInteraction();
         co_return;
     }

@@ -49,6 +49,20 @@ TEST_F(InteractionGameTest, AClickOnTheGroundWhileWalkingToTheDoorGivesUpTheInte
     EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door"}));
 }
 
+TEST_F(InteractionGameTest, TheDoorDestroyedOnTheWayEndsTheApproach) {
+    ClickAt({{8, 6}});
+    Frames(10);
+    ASSERT_EQ(interaction->GetHotspotMovingTo(), door);
+    world().Destroy(door->object());
+    Frames(3);
+    EXPECT_EQ(interaction->GetHotspotMovingTo(), nullptr);
+    EXPECT_FALSE(anna->IsMoving());  // stopped on the way
+    EXPECT_GT((anna->transform().position() - marker->Position()).SqrMagnitude(), 1.0f);
+    Frames(150);
+    EXPECT_EQ(GlobalValue(0), 0);
+    EXPECT_FALSE(handler()->IsInCutscene());
+}
+
 TEST_F(InteractionGameTest, ASelectedItemRunsItsInteractionOrTheUnhandledList) {
     // The key has an interaction: the player walks until within 1.5 of the door.
     inventory->SelectItemByID(1);
