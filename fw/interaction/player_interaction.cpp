@@ -163,6 +163,21 @@ void PlayerInteraction::SetActiveHotspot(Hotspot* value) {
     hotspot = value;
     ResetInteractionIndex();
     if (value) value->Select();
+    ShowHotspotCursor();
+}
+
+// A click on the hotspot under the pointer uses its first use interaction when the method is
+// context-sensitive (or the hotspot takes one click): the cursor shows that interaction's icon.
+void PlayerInteraction::ShowHotspotCursor() {
+    PlayerCursor* cursor = KickStarter::playerCursor();
+    if (!cursor) return;
+    const CursorIconBase* icon = nullptr;
+    Hotspot* active = hotspot.get();
+    const CursorManager* cursors = KickStarter::cursorManager();
+    if (active && cursors && (Method() == FW_InteractionMethod::ContextSensitive || active->oneClick) &&
+        active->HasContextUse())
+        icon = cursors->GetCursorIcon(active->GetFirstUseButton()->iconID);
+    cursor->SetHotspotIcon(icon);
 }
 
 void PlayerInteraction::DeselectHotspot(bool /*isInstant*/) {

@@ -97,6 +97,7 @@ class PlayerInteraction : public engine::Component, public Authored, public Inte
   private:
     Hotspot* DetectHotspot() const;
     void SetActiveHotspot(Hotspot* value);
+    void ShowHotspotCursor();
     void HandleInteractionInput();
     void HandleClick(Hotspot& clicked, bool isRightClick);
     engine::Routine UseObject(InvInstancePtr selectedInstance, bool isDoubleClick);

@@ -71,12 +71,15 @@ TEST_F(HotspotTest, ThePointerSelectsTheHotspotUnderItWhileItIsOn) {
     EXPECT_EQ(interaction->GetActiveHotspot(), door);
     Frames(1);  // the label is made before detection, so it follows a frame later
     EXPECT_EQ(interaction->GetHotspotLabel(), "Old door");
+    fw::PlayerCursor* cursor = fw::KickStarter::playerCursor();
+    EXPECT_EQ(cursor->GetShownCursor(), fw::ShownCursor::Hotspot);  // the Use icon of its interaction
     PointAt({2, 8});
     EXPECT_EQ(interaction->GetActiveHotspot(), chest->GetComponent<fw::Hotspot>());
     PointAt({5, 5});
     EXPECT_EQ(interaction->GetActiveHotspot(), nullptr);
     Frames(1);
     EXPECT_EQ(interaction->GetHotspotLabel(), "");
+    EXPECT_NE(cursor->GetShownCursor(), fw::ShownCursor::Hotspot);
 
     PointAt({8, 6});
     door->TurnOff();
