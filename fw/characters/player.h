@@ -65,9 +65,15 @@ std::string CreatePathData(const std::vector<engine::Vector3>& nodes);
 // The reverse; coordinates that do not read as numbers count as 0, empty pieces are skipped.
 std::vector<engine::Vector3> RestorePathData(const std::string& data);
 
+// How the player's runs and walks are constrained.
+enum class PlayerMoveLock { Free = 0, AlwaysWalk = 1, AlwaysRun = 2, NoChange = 3 };
+FW_ENUM(PlayerMoveLock, Free, AlwaysWalk, AlwaysRun, NoChange)
+
 class Player : public Char {
   public:
     int ID = -1;
+    // Run time: walks become runs (AlwaysRun) or runs walks (AlwaysWalk) when the player moves it.
+    PlayerMoveLock runningLocked = PlayerMoveLock::Free;
 
     void VisitFields(FieldVisitor& v) override;
     bool IsPlayer() const override { return true; }

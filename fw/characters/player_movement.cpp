@@ -40,6 +40,11 @@ ComponentRef<Player> PlayerMovement::FindScenePlayer() {
     return players.empty() ? ComponentRef<Player>() : ComponentRef<Player>::Of(players.front());
 }
 
+ComponentRef<Player> PlayerMovement::PlayerInstance(int playerID) {
+    Player* player = PlayerTemplateInstance(playerID);
+    return player ? ComponentRef<Player>::Of(player) : ComponentRef<Player>();
+}
+
 void PlayerMovement::UpdatePlayerMovement() {
     Player* player = KickStarter::player();
     const SettingsManager* settings = KickStarter::settingsManager();
@@ -60,7 +65,10 @@ void PlayerMovement::UpdatePlayerMovement() {
 
     const MouseState state = input->GetMouseState(true);
     if (state != MouseState::SingleClick && state != MouseState::DoubleClick) return;
-    if (!player->MoveToPoint(*ground, state == MouseState::DoubleClick)) return;
+    bool run = state == MouseState::DoubleClick;
+    if (player->runningLocked == PlayerMoveLock::AlwaysWalk) run = false;
+    if (player->runningLocked == PlayerMoveLock::AlwaysRun) run = true;
+    if (!player->MoveToPoint(*ground, run)) return;
     input->ResetMouseClick();
     if (!player->GetPath().empty()) ShowClickMarker(player->GetPath().back());
 }

@@ -186,6 +186,8 @@ class KickStarter : public engine::Component, public Authored {
 
     // ---- Player ----
     static Player* player() { return player_.get(); }
+    // The same, for callers that know Player only by name.
+    static const ComponentRef<Player>& playerRef() { return player_; }
     // Makes `value` the player (see the .cpp for what that involves). Null is allowed.
     static void SetPlayer(ComponentRef<Player> value);
     template <class P>

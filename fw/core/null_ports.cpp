@@ -59,6 +59,7 @@ class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
     ComponentRef<Player> FindScenePlayer() override { return {}; }
+    ComponentRef<Player> PlayerInstance(int) override { return {}; }
 };
 
 class NullVariablesPort final : public VariablesPort {

@@ -1,5 +1,6 @@
-// What the engine core asks of the characters subsystem: the player's movement in the frame pass,
-// and the player a scene starts with when none is set.
+// What the engine core and the step runner ask of the characters subsystem: the player's movement
+// in the frame pass, the player a scene starts with when none is set, and the player a step names by
+// ID.
 //
 // Implemented by PlayerMovement; KickStarter::playerPort() finds it on the game engine object like
 // the component itself. Without one, the null port moves nothing and finds no player.
@@ -18,6 +19,9 @@ class PlayerPort {
     virtual void UpdatePlayerMovement() = 0;
     // The first Player in the loaded scenes, or none.
     virtual ComponentRef<Player> FindScenePlayer() = 0;
+    // The scene instance of the settings' player template with this ID (none is spawned); none, with
+    // a warning naming the ID, when no template has it.
+    virtual ComponentRef<Player> PlayerInstance(int playerID) = 0;
 
     static PlayerPort& Null();
 };

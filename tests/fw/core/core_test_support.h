@@ -65,6 +65,7 @@ class MockPlayer : public engine::Component, public fw::PlayerPort {
   public:
     MOCK_METHOD(void, UpdatePlayerMovement, (), (override));
     MOCK_METHOD(fw::ComponentRef<fw::Player>, FindScenePlayer, (), (override));
+    MOCK_METHOD(fw::ComponentRef<fw::Player>, PlayerInstance, (int), (override));
 };
 
 // Stand-ins for the live global variables and a scene's locals.
