@@ -7,8 +7,8 @@
 //
 // PlayerCharacterData and NPCCharacterData carry the fields of the player and non-player save
 // records that the character itself writes and reads (position, facing, speeds, animation names,
-// speech label, path and sprite directions), under the records' own field names. The save system
-// copies them into and out of its records.
+// speech label, path, run lock and sprite directions), under the records' own field names. The save
+// records copy them in and out (fw/persistence/character_records.h).
 #pragma once
 
 #include <string>
@@ -34,6 +34,7 @@ struct PlayerCharacterData {
     int playerPrevNode = 0;
     std::string playerPathData;
     bool playerIsRunning = false;
+    int playerRunLock = 0;  // PlayerMoveLock
     bool playerLockDirection = false;
     std::string playerSpriteDirection;
     std::string spriteDirectionData;

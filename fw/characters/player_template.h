@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/player_start_method.h"
 #include "fw/core/resource.h"
 
 namespace engine {
@@ -20,9 +21,6 @@ class Scene;
 namespace fw {
 
 class Player;
-
-enum class TeleportPlayerStartMethod { SceneDefault = 0, BasedOnPrevious = 1, EnteredHere = 2 };
-FW_ENUM(TeleportPlayerStartMethod, SceneDefault, BasedOnPrevious, EnteredHere)
 
 // Where a player's record places a player that has not played yet: its starting scene (by name when
 // scenes are saved by name, else by build index) and the start to use there.
