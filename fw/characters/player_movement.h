@@ -36,8 +36,14 @@ class PlayerMovement : public engine::Component, public Authored, public PlayerP
     void VisitFields(FieldVisitor& v) override;
 
     void UpdatePlayerMovement() override;
-    // The first Player in the loaded scenes (FindPlayers), or none.
-    ComponentRef<Player> FindScenePlayer() override;
+    // With player switching: a warning for each player placed in the scene (ID below 0), which is
+    // not allowed then, and the player of the current player's template (the default template's
+    // when there is no player yet), spawned when it is not in the scene. Without: the first player
+    // of the loaded scenes with ID -1, which takes the scene's own ID (KickStarter::
+    // SceneSpecificPlayerID); else the first with ID 0; else the default template's player, spawned
+    // with ID 0.
+    ScenePlayer PrepareScenePlayer() override;
+    void HaltPlayer() override;
     // PlayerTemplateInstance.
     ComponentRef<Player> PlayerInstance(int playerID) override;
 

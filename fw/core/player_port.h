@@ -17,8 +17,16 @@ class PlayerPort {
 
     // Frame pass (in gameplay, with a movement method, unless movement is locked).
     virtual void UpdatePlayerMovement() = 0;
-    // The first Player in the loaded scenes, or none.
-    virtual ComponentRef<Player> FindScenePlayer() = 0;
+    // The player a scene starts with, chosen (or spawned from the settings' templates) by the
+    // settings' player-switching rules; `placedInScene` when it is a player authored in the scene,
+    // whose start-up ends there.
+    struct ScenePlayer {
+        ComponentRef<Player> player;
+        bool placedInScene = false;
+    };
+    virtual ScenePlayer PrepareScenePlayer() = 0;
+    // Ends the current player's path and halts it.
+    virtual void HaltPlayer() = 0;
     // The scene instance of the settings' player template with this ID (none is spawned); none, with
     // a warning naming the ID, when no template has it.
     virtual ComponentRef<Player> PlayerInstance(int playerID) = 0;
