@@ -191,17 +191,21 @@ bool Game::HasManagers() const {
 
 engine::Object* Game::InstantiatePersistentEngine(engine::World& world) {
     if (!HasPersistentEngineTemplate()) return nullptr;
+    return InstantiateTemplate(world, definition_.persistentEngine);
+}
+
+engine::Object* Game::InstantiateTemplate(engine::World& world, std::string_view contentPath) {
+    const std::string path(contentPath);
     engine::Scene* scene = world.activeScene();
     if (!scene) {
-        engine::LogError("The persistent engine template of '" + title() + "' needs an active scene");
+        engine::LogError("The template '" + path + "' of '" + title() + "' needs an active scene");
         return nullptr;
     }
     ContentErrors errors;
     assets_->BeginLoad();
-    auto content = ReadSceneFile(definition_.persistentEngine, *assets_, errors);
+    auto content = ReadSceneFile(path, *assets_, errors);
     if (!content || !errors.empty() || content->file.objects.size() != 1) {
-        engine::LogError("The persistent engine template '" + definition_.persistentEngine +
-                         "' cannot be copied:\n" + errors.ToString());
+        engine::LogError("The template '" + path + "' cannot be copied:\n" + errors.ToString());
         return nullptr;
     }
     return content->Instantiate(world, *scene).front();

@@ -128,6 +128,9 @@ class Game {
     // and returns it; null, with the errors logged, when there is no template or it no longer
     // loads cleanly.
     engine::Object* InstantiatePersistentEngine(engine::World& world);
+    // The same for any template file of the folder (the scene format, exactly one root object), such
+    // as a player's: null, with the errors logged, when it does not load cleanly.
+    engine::Object* InstantiateTemplate(engine::World& world, std::string_view contentPath);
 
     engine::InputMap inputMap() const { return definition_.input.ToInputMap(); }
     AssetCache& assets() { return *assets_; }

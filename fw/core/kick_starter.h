@@ -188,6 +188,8 @@ class KickStarter : public engine::Component, public Authored {
 
     // ---- Player ----
     static Player* player() { return player_.get(); }
+    // The same, for callers that know Player only by name.
+    static const ComponentRef<Player>& playerRef() { return player_; }
     // Makes `value` the player (see the .cpp for what that involves). Null is allowed.
     static void SetPlayer(ComponentRef<Player> value);
     template <class P>
@@ -218,8 +220,9 @@ class KickStarter : public engine::Component, public Authored {
     // Makes sure the persistent engine object exists (found by its StateHandler, copied from the
     // PersistentEngine template, or generated from scratch). Always true.
     static bool SetPersistentEngine();
-    // Without a player, takes the first Player in the loaded scenes (through the player port); warns
-    // when there is still none and the settings have a movement method.
+    // Picks or spawns the scene's player through the player port. Unless it is a player placed in
+    // the scene, warns when there is still none and the settings have a movement method, and halts
+    // the player otherwise.
     static void PreparePlayer();
     // Empties every cache but CameraMain's, so that the next lookups find the starting scene's objects.
     static void ClearVariables();

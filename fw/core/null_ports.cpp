@@ -68,7 +68,9 @@ class NullInventoryPort final : public InventoryPort {
 class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
-    ComponentRef<Player> FindScenePlayer() override { return {}; }
+    ScenePlayer PrepareScenePlayer() override { return {}; }
+    void HaltPlayer() override {}
+    ComponentRef<Player> PlayerInstance(int) override { return {}; }
 };
 
 class NullVariablesPort final : public VariablesPort {

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "fw/content/fields.h"
 
 namespace fw {
 
 class ActionListAsset;
+class PlayerTemplate;
 
 // How scenes are identified in saved data and authored settings.
 enum class ChooseSceneBy { Number = 0, Name = 1 };
@@ -82,6 +84,12 @@ enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
 FW_ENUM(VolumeControl, AudioSources, AudioMixerGroups)
 
 struct SettingsManager {
+    // Defined beside the field description, where the list of players' element type is complete.
+    SettingsManager();
+    ~SettingsManager();
+    SettingsManager(const SettingsManager&);
+    SettingsManager& operator=(const SettingsManager&);
+
     // Logging
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
 
@@ -102,6 +110,8 @@ struct SettingsManager {
 
     // Player
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
+    // The player characters (fw/characters), by ID; read through the player port.
+    std::vector<PlayerTemplate> players;
     bool shareInventory = false;
     MovementMethod movementMethod = MovementMethod::PointAndClick;
 

@@ -5,15 +5,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/common/play_session.h"
 #include "engine/image.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/characters/player.h"
 #include "fw/characters/player_movement.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
@@ -31,9 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Warnings the start-up gives for subsystems not in the game yet (characters, cameras).
+// Warnings the start-up gives for subsystems not in the game yet (cameras).
 const char* const kAllowedWarnings[] = {
-    "No Player found - this can be assigned in the Settings Manager.",
     "No MainCamera found - please organise the scene at the top of the Scene Manager to create one.",
 };
 
@@ -94,6 +96,12 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     EXPECT_EQ(&fw::KickStarter::interactionPort(),
               static_cast<fw::InteractionPort*>(fw::KickStarter::playerInteraction()));
 
+    // The scene's wanderer is the player, and walks as a character of the running game.
+    fw::Player* player = fw::KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->object()->name(), "Wanderer");
+    EXPECT_TRUE(handler->Characters().Contains(player));
+
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
     EXPECT_TRUE(fw::GlobalVariables::GetBooleanValue(0));
@@ -111,6 +119,50 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     session.Close();
     EXPECT_EQ(fw::Resource::referencesAsset(), nullptr);
     EXPECT_EQ(fw::KickStarter::stateHandler(), nullptr);
+}
+
+// A click on the moor beyond the lantern, in a headless run started as the player starts one: the
+// wanderer walks there the way round in front of the lantern (which blocks the path behind it),
+// facing and animating the way it goes, and stands idle facing left when it arrives.
+TEST(BootTest, AScriptedClickOnTheMoorWalksTheWandererThereRoundTheLantern) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_boot_walk_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "click.txt";
+    // The moor's camera shows 100 pixels to the world unit about the origin: (190, 80) is (-4.5, -2.8).
+    std::ofstream(script) << "f5 move 190 80\nf5 click 0\nf500 move 190 80\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = script;
+    options.maxFrames = 480;
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    ASSERT_TRUE(session.Step());
+    fw::Player* player = fw::KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    const engine::Vector3 start = player->transform().position();
+
+    float lowest = start.y;
+    std::vector<std::string> animations;
+    while (session.Step()) {
+        lowest = std::min(lowest, player->transform().position().y);
+        const std::string& shown = player->GetPlayingAnimationName();
+        if (animations.empty() || animations.back() != shown) animations.push_back(shown);
+    }
+    EXPECT_NEAR(player->transform().position().x, -4.5f, 1e-3f);
+    EXPECT_NEAR(player->transform().position().y, -2.8f, 1e-3f);
+    EXPECT_LT(lowest, -3.19f) << "the path goes round in front of the lantern";
+    ASSERT_FALSE(animations.empty());
+    EXPECT_EQ(animations.front(), "Idle_D");
+    EXPECT_EQ(animations.back(), "Idle_L");
+    EXPECT_NE(std::find(animations.begin(), animations.end(), "Walk_DL"), animations.end());
+    EXPECT_NE(std::find(animations.begin(), animations.end(), "Walk_L"), animations.end());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    session.Close();
+    fs::remove_all(dir);
 }
 
 // Frame 5 of a headless run of the bundled game with the pointer moved to (x, y) (pixels from the

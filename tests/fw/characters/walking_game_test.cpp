@@ -15,6 +15,8 @@
 #include "fw/actions/steps/action_classes.h"
 #include "fw/characters/character_classes.h"
 #include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
+#include "fw/characters/steps/action_player_lock.h"
 #include "fw/characters/steps/action_player_switch.h"
 #include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
@@ -175,6 +177,26 @@ TEST_F(WalkingGameTest, CharactersToldToWalkArriveAndThePlayerLockHoldsOnlyPlaye
     fw::KickStarter::TurnOnFW();
     Frames(100);
     ExpectAt(cat, {1, 1});
+}
+
+TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
+    // The settings list both players, so a step names Bram by his ID.
+    ASSERT_EQ(fw::KickStarter::settingsManager()->players.size(), 2u);
+    fw::ActionPlayerLock lock;
+    lock.playerID = 1;
+    lock.doRunLock = fw::PlayerMoveLock::AlwaysRun;
+    lock.AssignValues(nullptr);
+    lock.Run();
+    EXPECT_EQ(bram->runningLocked, fw::PlayerMoveLock::AlwaysRun);
+    EXPECT_EQ(anna->runningLocked, fw::PlayerMoveLock::Free);
+
+    fw::KickStarter::SetPlayer(bram);
+    ClickAt({8, 2});
+    Frames(5);
+    EXPECT_TRUE(bram->isRunning);
+    EXPECT_EQ(ShownCell(bram), 16 + 0);  // Run_D
+    Frames(100);
+    ExpectAt(bram, {8, 2});
 }
 
 TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
