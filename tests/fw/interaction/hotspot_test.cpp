@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "fw/interaction/detect_hotspots.h"
 #include "fw/ui/player_cursor.h"
+#include "fw/variables/variables.h"
 #include "interaction_test_support.h"
 
 namespace {
@@ -331,6 +332,52 @@ TEST_F(HotspotTest, ChoosingTheHotspotFirstCyclesItsInteractionsOrOpensTheMenus)
     Frames(2);
     EXPECT_EQ(offered, (std::vector<fw::Hotspot*>{door}));
     EXPECT_FALSE(anna->IsMoving());  // the click went to the menus, not to walking
+}
+
+TEST_F(HotspotTest, AComponentVariablesParameterReceivesTheHotspotsVariables) {
+    auto* variables = door->object()->AddComponent<fw::Variables>();
+    fw::ActionList* list = List("UseDoor");
+    list->parameters[0].parameterType = fw::ParameterType::ComponentVariable;
+    list->parameters[0].intValue = 4;  // the variable's ID
+    door->useButtons[0].playerAction = fw::PlayerAction::DoNothing;
+    door->RunUseInteraction();
+    Frames(3);
+    EXPECT_EQ(list->parameters[0].variables.get(), variables);
+    EXPECT_EQ(list->parameters[0].intValue, 4);
+    EXPECT_EQ(GlobalValue(0), 1);
+}
+
+TEST_F(HotspotTest, ABoundaryKeepsTheHotspotActiveOnlyWhileThePlayerIsInside) {
+    engine::Object* zone = world().CreateObject("Porch");
+    auto* boundary = zone->AddComponent<fw::InteractiveBoundary>();
+    door->interactiveBoundary.Bind(zone);
+    auto* body = anna->object()->AddComponent<engine::BoxCollider2D>();
+    EXPECT_FALSE(door->IsActive());
+    PointAt({8, 6});
+    EXPECT_EQ(interaction->GetActiveHotspot(), nullptr);
+    boundary->OnTriggerEnter(*body);
+    EXPECT_TRUE(door->IsActive());
+    Frames(1);
+    EXPECT_EQ(interaction->GetActiveHotspot(), door);
+    boundary->OnTriggerExit(*body);
+    EXPECT_FALSE(door->IsActive());
+    boundary->forcePresence = true;
+    EXPECT_TRUE(door->IsActive());
+}
+
+TEST_F(HotspotTest, ClicksWithoutAHotspotOrWhileInputIsIgnoredDoNothing) {
+    fwtest::LogCapture log;
+    interaction->ClickButton(fw::InteractionType::Use, -1, nullptr);
+    EXPECT_TRUE(log.Contains("Cannot process Hotspot interaction, because no Hotspot was set!",
+                             engine::LogLevel::Warning));
+    EXPECT_TRUE(events.empty());
+
+    interaction->IgnoreInputThisFrame();
+    door->RunUseInteraction();
+    EXPECT_TRUE(events.empty());
+    Frames(1);  // only the next click was ignored
+    door->RunUseInteraction();
+    EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door"}));
 }
 
 }  // namespace
