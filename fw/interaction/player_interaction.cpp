@@ -386,6 +386,9 @@ void PlayerInteraction::ClickButton(InteractionType interactionType, int selecte
     if (Player* player = KickStarter::player()) player->Halt();
     hotspotMovingTo.Reset();
     movingToHotspotLabel_.clear();
+    if (wasMovingTo && wasMovingTo != target)
+        if (EventManager* events = KickStarter::eventManager())
+            events->Call_OnHotspotStopMovingTo(wasMovingTo);
     const SettingsManager* settings = KickStarter::settingsManager();
     if (settings) {
         const FW_InteractionMethod method = settings->interactionMethod;
@@ -560,6 +563,7 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
                 co_await engine::WaitPhysicsStep();
         }
         if (targetAlive() && sentElsewhere()) {
+            if (events) events->Call_OnHotspotStopMovingTo(target);
             hotspotMovingTo.Reset();
             movingToHotspotLabel_.clear();
             inPreInteractionCutscene = false;

@@ -40,13 +40,15 @@ TEST_F(InteractionGameTest, AClickOnTheDoorWalksToItsMarkerFacesItAndRunsTheUseI
 }
 
 TEST_F(InteractionGameTest, AClickOnTheGroundWhileWalkingToTheDoorGivesUpTheInteraction) {
+    subscriptions.push_back(fw::EventManager::OnHotspotStopMovingTo.Subscribe(
+        [this](fw::Hotspot* h) { events.push_back("StopMovingTo " + h->GetName()); }));
     ClickAt({{8, 6}, {2, 8}}, 0, 20);
     Frames(150);
     EXPECT_EQ(GlobalValue(0), 0);
     EXPECT_NEAR(anna->transform().position().x, 2, 1e-3f);
     EXPECT_NEAR(anna->transform().position().y, 8, 1e-3f);
     EXPECT_EQ(interaction->GetHotspotMovingTo(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Interact Old door", "StopMovingTo Old door"}));
 }
 
 TEST_F(InteractionGameTest, TheDoorDestroyedOnTheWayEndsTheApproach) {
