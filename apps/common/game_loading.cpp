@@ -9,6 +9,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
+#include "fw/interaction/steps/interaction_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/loadable_templates.h"
 #include "fw/persistence/remember/remember_classes.h"
@@ -35,6 +36,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterCharacterStepClasses(registry);
     fw::RegisterCameraClasses(registry);
     fw::RegisterRememberClasses(registry);
+    fw::RegisterInteractionClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

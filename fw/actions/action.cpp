@@ -11,6 +11,7 @@
 #include "fw/content/class_registry.h"
 #include "fw/content/type_name.h"
 #include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
 
 namespace fw {
 
@@ -126,6 +127,13 @@ int Action::AssignInteger(std::vector<ActionParameter>* parameters, int paramete
     if (p && (p->parameterType == ParameterType::Integer || p->parameterType == ParameterType::PopUp))
         return p->intValue;
     return field;
+}
+
+ComponentRef<Player> Action::AssignPlayer(int playerID, std::vector<ActionParameter>* parameters,
+                                          int playerParameterID) {
+    const int id = AssignInteger(parameters, playerParameterID, playerID);
+    if (!runner::PlayerSwitchingAllowed() || id < 0) return KickStarter::playerRef();
+    return KickStarter::playerPort().PlayerInstance(id);
 }
 
 bool Action::AssignBoolean(std::vector<ActionParameter>* parameters, int parameterID, bool field) {

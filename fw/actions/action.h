@@ -34,6 +34,8 @@
 #include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
 #include "fw/content/scene_ref.h"
+#include "fw/core/component_ref.h"
+#include "fw/core/fw_types.h"
 
 namespace engine {
 class Object;
@@ -144,6 +146,12 @@ class Action : public Authored {
                                                        int parameterID, engine::Component* field);
     static int AssignInvItemID(std::vector<ActionParameter>* parameters, int parameterID, int field);
     static int AssignDocumentID(std::vector<ActionParameter>* parameters, int parameterID, int field);
+    // The player a step acts on: an Integer or PopUp parameter replaces the ID; without player
+    // switching, or with a negative ID, the current player; otherwise the scene instance of the
+    // settings' player template with that ID (none, with a warning naming the ID, when no template
+    // has it). May be none: steps that need a player then do nothing.
+    static ComponentRef<Player> AssignPlayer(int playerID, std::vector<ActionParameter>* parameters,
+                                             int playerParameterID);
     // An asset of kind T from an AssetObject parameter.
     template <class T>
     static std::shared_ptr<const T> AssignObject(std::vector<ActionParameter>* parameters, int parameterID,

@@ -13,6 +13,7 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/state_handler.h"
 
 namespace fw {
 
@@ -67,6 +68,19 @@ void Char::VisitFields(FieldVisitor& v) {
 void Char::Awake() {
     // Authored flags arrive after construction: rebuild the direction table from them.
     spriteDirectionData.CalcDirections();
+}
+
+void Char::OnEnable() {
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->Register(this);
+}
+
+void Char::Start() {
+    // A character of the first scene may wake before that scene's start-up made the state handler.
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->Register(this);
+}
+
+void Char::OnDisable() {
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->Unregister(this);
 }
 
 std::optional<std::vector<engine::Vector3>> Char::ComputePath(engine::Vector3 point) const {

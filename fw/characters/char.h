@@ -12,7 +12,10 @@
 //
 // The per-frame work is done by three passes that the game's state handler calls: _Update (moving and
 // turning, by the frame's scaled time), _FixedUpdate (moves a Rigidbody2D character to the position
-// worked out in the frame, so physics sees the move) and _LateUpdate (picks the animation).
+// worked out in the frame, so physics sees the move) and _LateUpdate (picks the animation). A
+// character registers with the state handler while it is enabled (and again on its first frame, for
+// a character woken before the first scene made the state handler), so it moves only in a running
+// game, and players stand still while the player lock is on.
 //
 // Animation: the character's SpriteAnimator (on its object or a child) plays the idle, walk, run or
 // talk animation named by idleAnimSprite, walkAnimSprite, runAnimSprite or talkAnimSprite, followed by
@@ -29,6 +32,7 @@
 #include "engine/math.h"
 #include "fw/characters/sprite_direction_data.h"
 #include "fw/content/fields.h"
+#include "fw/core/character_port.h"
 
 namespace engine {
 class Animator;
@@ -45,7 +49,7 @@ FW_ENUM(CharState, Idle, Custom, Move, Decelerate)
 // What the character is doing, as the animation shows it.
 enum class CharAnimation { Idle = 0, Walk = 1, Run = 2, Talk = 3 };
 
-class Char : public engine::Component, public Authored {
+class Char : public engine::Component, public Authored, public CharacterPort {
   public:
     // ---- Authored ----
     std::string speechLabel;
@@ -68,6 +72,9 @@ class Char : public engine::Component, public Authored {
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
 
     // ---- Paths ----
     // A path from the character to the point (see NavigationManager); nullopt when there is none.
@@ -110,9 +117,10 @@ class Char : public engine::Component, public Authored {
     const std::string& GetPlayingAnimationName() const { return playingAnimation_; }
 
     // ---- Passes (called by the state handler) ----
-    void _Update(float deltaTime);
-    void _FixedUpdate();
-    void _LateUpdate();
+    bool IsPlayer() const override { return false; }
+    void _Update(float deltaTime) override;
+    void _FixedUpdate() override;
+    void _LateUpdate() override;
 
   protected:
     engine::SpriteAnimator* FindSpriteAnimator() const;

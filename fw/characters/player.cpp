@@ -55,6 +55,7 @@ PlayerCharacterData Player::SaveData() const {
         d.playerPathData = CreatePathData(GetPath());
         d.playerIsRunning = isRunning;
     }
+    d.playerRunLock = static_cast<int>(runningLocked);
     d.playerLockDirection = lockDirection;
     d.playerSpriteDirection = lockedDirection;
     d.spriteDirectionData = spriteDirectionData.SaveData();
@@ -71,6 +72,10 @@ void Player::LoadData(const PlayerCharacterData& d) {
     talkAnimSprite = d.playerTalkAnim;
     runAnimSprite = d.playerRunAnim;
     speechLabel = d.playerSpeechLabel;
+    // A run lock from a damaged record counts as free.
+    runningLocked = d.playerRunLock >= 0 && d.playerRunLock <= static_cast<int>(PlayerMoveLock::AlwaysRun)
+                        ? static_cast<PlayerMoveLock>(d.playerRunLock)
+                        : PlayerMoveLock::Free;
     lockDirection = d.playerLockDirection;
     lockedDirection = d.playerSpriteDirection;
     spriteDirectionData.LoadData(d.spriteDirectionData);

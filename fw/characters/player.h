@@ -7,8 +7,8 @@
 //
 // PlayerCharacterData and NPCCharacterData carry the fields of the player and non-player save
 // records that the character itself writes and reads (position, facing, speeds, animation names,
-// speech label, path and sprite directions), under the records' own field names. The save system
-// copies them into and out of its records.
+// speech label, path, run lock and sprite directions), under the records' own field names. The save
+// records copy them in and out (fw/persistence/character_records.h).
 #pragma once
 
 #include <string>
@@ -34,6 +34,7 @@ struct PlayerCharacterData {
     int playerPrevNode = 0;
     std::string playerPathData;
     bool playerIsRunning = false;
+    int playerRunLock = 0;  // PlayerMoveLock
     bool playerLockDirection = false;
     std::string playerSpriteDirection;
     std::string spriteDirectionData;
@@ -65,11 +66,18 @@ std::string CreatePathData(const std::vector<engine::Vector3>& nodes);
 // The reverse; coordinates that do not read as numbers count as 0, empty pieces are skipped.
 std::vector<engine::Vector3> RestorePathData(const std::string& data);
 
+// How the player's runs and walks are constrained.
+enum class PlayerMoveLock { Free = 0, AlwaysWalk = 1, AlwaysRun = 2, NoChange = 3 };
+FW_ENUM(PlayerMoveLock, Free, AlwaysWalk, AlwaysRun, NoChange)
+
 class Player : public Char {
   public:
     int ID = -1;
+    // Run time: walks become runs (AlwaysRun) or runs walks (AlwaysWalk) when the player moves it.
+    PlayerMoveLock runningLocked = PlayerMoveLock::Free;
 
     void VisitFields(FieldVisitor& v) override;
+    bool IsPlayer() const override { return true; }
 
     PlayerCharacterData SaveData() const;
     // Restores position, facing, speeds, animations, label, path and directions; the ID is kept.

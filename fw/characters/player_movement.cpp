@@ -4,12 +4,14 @@
 
 #include "engine/camera.h"
 #include "engine/object.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/input/player_input.h"
@@ -35,9 +37,63 @@ std::optional<engine::Vector3> PlayerMovement::GroundPointAt(engine::Vector2 scr
     return ray.origin + ray.direction * t;
 }
 
-ComponentRef<Player> PlayerMovement::FindScenePlayer() {
+namespace {
+
+const PlayerTemplate* DefaultPlayerTemplate(const SettingsManager& settings) {
+    for (const PlayerTemplate& t : settings.players)
+        if (t.isDefault) return &t;
+    return nullptr;
+}
+
+ComponentRef<Player> RefOf(Player* player) {
+    return player ? ComponentRef<Player>::Of(player) : ComponentRef<Player>();
+}
+
+}  // namespace
+
+PlayerPort::ScenePlayer PlayerMovement::PrepareScenePlayer() {
+    const SettingsManager* settings = KickStarter::settingsManager();
     const std::vector<Player*> players = FindPlayers();
-    return players.empty() ? ComponentRef<Player>() : ComponentRef<Player>::Of(players.front());
+    if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
+        for (Player* player : players) {
+            if (player->ID >= 0) continue;
+            const engine::Scene* scene = player->object()->scene();
+            FWDebug::LogWarning("Local Player " + player->name() + " found in scene " +
+                                    (scene ? scene->name() : std::string()) +
+                                    ". This is not allowed when Player Switching is enabled - in this mode, "
+                                    "Players can only be spawned in.",
+                                player->object());
+        }
+        const Player* current = KickStarter::player();
+        const PlayerTemplate* wanted =
+            current ? FindPlayerTemplate(current->ID) : DefaultPlayerTemplate(*settings);
+        return {RefOf(wanted ? wanted->GetSceneInstance(true) : nullptr), false};
+    }
+    for (Player* player : players) {
+        if (player->ID != -1) continue;
+        const engine::Scene* scene = player->object()->scene();
+        const bool byName = settings && settings->referenceScenesInSave == ChooseSceneBy::Name;
+        player->ID = KickStarter::SceneSpecificPlayerID(byName, scene ? scene->name() : std::string(),
+                                                        scene ? scene->buildIndex() : 0);
+        return {RefOf(player), true};
+    }
+    for (Player* player : players)
+        if (player->ID == 0) return {RefOf(player), true};
+    const PlayerTemplate* fallback = settings ? DefaultPlayerTemplate(*settings) : nullptr;
+    if (!fallback) return {};
+    // The default player is player 0 whatever its template's ID.
+    PlayerTemplate asZero = *fallback;
+    asZero.ID = 0;
+    return {RefOf(asZero.GetSceneInstance(true)), false};
+}
+
+void PlayerMovement::HaltPlayer() {
+    if (Player* player = KickStarter::player()) player->Halt();
+}
+
+ComponentRef<Player> PlayerMovement::PlayerInstance(int playerID) {
+    Player* player = PlayerTemplateInstance(playerID);
+    return player ? ComponentRef<Player>::Of(player) : ComponentRef<Player>();
 }
 
 void PlayerMovement::UpdatePlayerMovement() {
@@ -60,7 +116,10 @@ void PlayerMovement::UpdatePlayerMovement() {
 
     const MouseState state = input->GetMouseState(true);
     if (state != MouseState::SingleClick && state != MouseState::DoubleClick) return;
-    if (!player->MoveToPoint(*ground, state == MouseState::DoubleClick)) return;
+    bool run = state == MouseState::DoubleClick;
+    if (player->runningLocked == PlayerMoveLock::AlwaysWalk) run = false;
+    if (player->runningLocked == PlayerMoveLock::AlwaysRun) run = true;
+    if (!player->MoveToPoint(*ground, run)) return;
     input->ResetMouseClick();
     if (!player->GetPath().empty()) ShowClickMarker(player->GetPath().back());
 }

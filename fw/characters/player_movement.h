@@ -5,7 +5,8 @@
 // the ground point under the pointer through the main camera (in the XY plane at the player's depth)
 // and tells PlayerCursor whether that point is walkable ground, for the walk cursor of the
 // click-to-move methods (PointAndClick and StraightToCursor). In PointAndClick, a single click there
-// makes the player walk to it along a path, a double click makes it run; the click is used up
+// makes the player walk to it along a path, a double click makes it run (unless the player's run
+// lock says otherwise); the click is used up
 // (ResetMouseClick) and a ClickMarker appears at the destination, replacing the previous one. A click
 // that finds no path leaves the player where it is and the click unused.
 #pragma once
@@ -35,8 +36,16 @@ class PlayerMovement : public engine::Component, public Authored, public PlayerP
     void VisitFields(FieldVisitor& v) override;
 
     void UpdatePlayerMovement() override;
-    // The first Player in the loaded scenes (FindPlayers), or none.
-    ComponentRef<Player> FindScenePlayer() override;
+    // With player switching: a warning for each player placed in the scene (ID below 0), which is
+    // not allowed then, and the player of the current player's template (the default template's
+    // when there is no player yet), spawned when it is not in the scene. Without: the first player
+    // of the loaded scenes with ID -1, which takes the scene's own ID (KickStarter::
+    // SceneSpecificPlayerID); else the first with ID 0; else the default template's player, spawned
+    // with ID 0.
+    ScenePlayer PrepareScenePlayer() override;
+    void HaltPlayer() override;
+    // PlayerTemplateInstance.
+    ComponentRef<Player> PlayerInstance(int playerID) override;
 
     // The ground point under a screen position (pixels, y from the bottom); nullopt without a camera.
     static std::optional<engine::Vector3> GroundPointAt(engine::Vector2 screenPosition, float depth);

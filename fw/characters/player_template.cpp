@@ -17,12 +17,23 @@ PlayerTemplate::PlayerTemplate(const std::vector<int>& idsInUse) {
     isDefault = idsInUse.empty();
 }
 
+void PlayerTemplate::VisitFields(FieldVisitor& v) {
+    v.Field("playerOb", playerObFile);
+    v.Field("ID", ID);
+    v.Field("isDefault", isDefault);
+    v.Field("startingSceneIndex", startingSceneIndex);
+    v.Field("chooseSceneBy", chooseSceneBy);
+    v.Field("startingSceneName", startingSceneName);
+    v.Field("useSceneDefaultPlayerStart", useSceneDefaultPlayerStart);
+    v.Field("startingPlayerStartID", startingPlayerStartID);
+}
+
 Player* PlayerTemplate::GetSceneInstance(bool spawnIfNotPresent) const {
     for (Player* player : FindPlayers()) {
         if (player->ID == ID) return player;
     }
-    if (!spawnIfNotPresent || !playerOb) return nullptr;
-    engine::Object* made = playerOb();
+    if (!spawnIfNotPresent || !HasPlayerOb()) return nullptr;
+    engine::Object* made = playerOb ? playerOb() : Resource::InstantiateTemplate(playerObFile);
     if (!made) return nullptr;
     Player* player = made->GetComponentInChildren<Player>();
     if (!player) {
@@ -37,14 +48,14 @@ Player* PlayerTemplate::GetSceneInstance(bool spawnIfNotPresent) const {
 }
 
 Player* PlayerTemplate::SpawnInScene(bool makeActivePlayer) const {
-    if (!playerOb) return nullptr;
+    if (!HasPlayerOb()) return nullptr;
     Player* player = GetSceneInstance(true);
     if (player && makeActivePlayer) KickStarter::SetPlayer(player);
     return player;
 }
 
 Player* PlayerTemplate::SpawnInScene(engine::Scene& scene) const {
-    if (!playerOb) return nullptr;
+    if (!HasPlayerOb()) return nullptr;
     Player* player = GetSceneInstance(true);
     if (player) engine::World::Instance().MoveObjectToScene(&player->transform().root()->object(), &scene);
     return player;
@@ -98,16 +109,22 @@ std::vector<Player*> FindPlayers() {
     return engine::World::Instance().FindObjectsOfType<Player>();
 }
 
-Player* AssignPlayer(int playerID) {
+const PlayerTemplate* FindPlayerTemplate(int playerID) {
     const SettingsManager* settings = KickStarter::settingsManager();
-    if (!settings || settings->playerSwitching == PlayerSwitching::DoNotAllow || playerID < 0) {
-        return KickStarter::player();
-    }
-    for (Player* player : FindPlayers()) {
-        if (player->ID == playerID) return player;
-    }
-    FWDebug::LogWarning("No Player with ID = " + std::to_string(playerID) + " could be found");
+    if (!settings) return nullptr;
+    for (const PlayerTemplate& t : settings->players)
+        if (t.ID == playerID) return &t;
     return nullptr;
+}
+
+Player* PlayerTemplateInstance(int playerID) {
+    const PlayerTemplate* found = FindPlayerTemplate(playerID);
+    if (!found) {
+        FWDebug::LogWarning("No Player with ID = " + std::to_string(playerID) +
+                            " is listed in the Settings Manager");
+        return nullptr;
+    }
+    return found->GetSceneInstance(false);
 }
 
 }  // namespace fw

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/player_start_method.h"
 #include "fw/core/resource.h"
 
 namespace engine {
@@ -20,9 +21,6 @@ class Scene;
 namespace fw {
 
 class Player;
-
-enum class TeleportPlayerStartMethod { SceneDefault = 0, BasedOnPrevious = 1, EnteredHere = 2 };
-FW_ENUM(TeleportPlayerStartMethod, SceneDefault, BasedOnPrevious, EnteredHere)
 
 // Where a player's record places a player that has not played yet: its starting scene (by name when
 // scenes are saved by name, else by build index) and the start to use there.
@@ -36,7 +34,12 @@ struct InitialPlayerPosition {
 
 class PlayerTemplate {
   public:
+    static constexpr std::string_view kContentName = "PlayerTemplate";
+
+    // What is copied for the player: made in code, or (in authored settings) a template file of
+    // the game folder, in the scene format with one root object.
     Resource::ObjectTemplate playerOb;
+    std::string playerObFile;
     int ID = 0;
     bool isDefault = false;
     int startingSceneIndex = 0;
@@ -49,6 +52,11 @@ class PlayerTemplate {
     // Takes the first ID after those in use (walked once, in order) and is the default player only
     // when no IDs are in use.
     explicit PlayerTemplate(const std::vector<int>& idsInUse);
+
+    // The authored fields (playerObFile is written "playerOb").
+    void VisitFields(FieldVisitor& v);
+    // There is something to copy for the player.
+    bool HasPlayerOb() const { return playerOb || !playerObFile.empty(); }
 
     // The player in the loaded scenes with this ID; else, when asked and there is a playerOb, a new
     // copy; else null.
@@ -72,9 +80,12 @@ class PlayerTemplate {
     InitialPlayerPosition GetInitialPosition() const;
 };
 
-// The player a step acts on: the active player when switching is not allowed or the ID is negative;
-// else the player in the loaded scenes with that ID (a warning naming the ID, and null, when none).
-Player* AssignPlayer(int playerID);
+// The scene instance of the settings' player template with this ID (none is spawned); null, with a
+// warning naming the ID, when no template has it. (Steps name their player through
+// Action::AssignPlayer, which comes here through the player port.)
+Player* PlayerTemplateInstance(int playerID);
+// The settings' player template with this ID; null without one.
+const PlayerTemplate* FindPlayerTemplate(int playerID);
 // Every Player in the loaded scenes, in find order.
 std::vector<Player*> FindPlayers();
 

@@ -200,12 +200,17 @@ bool Game::HasManagers() const {
 
 engine::Object* Game::InstantiatePersistentEngine(engine::World& world) {
     if (!HasPersistentEngineTemplate()) return nullptr;
+    return InstantiateTemplate(world, definition_.persistentEngine);
+}
+
+engine::Object* Game::InstantiateTemplate(engine::World& world, std::string_view contentPath) {
+    const std::string path(contentPath);
     engine::Scene* scene = world.activeScene();
     if (!scene) {
-        engine::LogError("The persistent engine template of '" + title() + "' needs an active scene");
+        engine::LogError("The template '" + path + "' of '" + title() + "' needs an active scene");
         return nullptr;
     }
-    return InstantiateObjectFile(world, *scene, definition_.persistentEngine);
+    return InstantiateObjectFile(world, *scene, path);
 }
 
 engine::Object* Game::InstantiateTemplate(engine::World& world, engine::Scene& scene, std::size_t index) {

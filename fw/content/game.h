@@ -133,6 +133,9 @@ class Game {
     // and returns it; null, with the errors logged, when there is no template or it no longer
     // loads cleanly.
     engine::Object* InstantiatePersistentEngine(engine::World& world);
+    // The same for any template file of the folder (the scene format, exactly one root object), such
+    // as a player's: null, with the errors logged, when it does not load cleanly.
+    engine::Object* InstantiateTemplate(engine::World& world, std::string_view contentPath);
 
     // The object templates, by content path, in game.json's order.
     const std::vector<std::string>& templates() const { return definition_.templates; }

@@ -26,6 +26,9 @@ class InventoryPort {
     // ...and returns the crafting ingredients to the player's inventory.
     virtual void RemoveRecipes() = 0;
 
+    // Frame pass (unless interaction is locked): what an unused click does to the selected item.
+    virtual void UpdateInventory() = 0;
+
     // Raises the inventory events of a change in `collection` (the instance's own when null).
     virtual void RaiseChangeInventory(InvCollection* collection, InvInstance* instance,
                                       InventoryEventType type, int amountOverride) = 0;

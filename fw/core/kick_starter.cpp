@@ -205,12 +205,14 @@ int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, 
 }
 
 void KickStarter::PreparePlayer() {
-    if (!player()) {
-        if (ComponentRef<Player> found = playerPort().FindScenePlayer()) SetPlayer(found);
-    }
+    PlayerPort& port = playerPort();
+    const PlayerPort::ScenePlayer chosen = port.PrepareScenePlayer();
+    if (chosen.player) SetPlayer(chosen.player);
+    if (chosen.placedInScene) return;
     const SettingsManager* settings = settingsManager();
     if (!player() && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
+    if (player()) port.HaltPlayer();
 }
 
 void KickStarter::SetPlayer(ComponentRef<Player> value) {
@@ -278,6 +280,7 @@ void KickStarter::ClearVariables() {
     actionListPort_.Reset();
     cursorPort_.Reset();
     playerPort_.Reset();
+    interactionPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

@@ -34,6 +34,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
+#include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/options_port.h"
 #include "fw/core/level_storage_init_port.h"
@@ -183,6 +184,7 @@ class KickStarter : public engine::Component, public Authored {
     static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
     static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static PlayerPort& playerPort() { return PortFromGameEngine(playerPort_); }
+    static InteractionPort& interactionPort() { return PortFromGameEngine(interactionPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
@@ -199,6 +201,8 @@ class KickStarter : public engine::Component, public Authored {
 
     // ---- Player ----
     static Player* player() { return player_.get(); }
+    // The same, for callers that know Player only by name.
+    static const ComponentRef<Player>& playerRef() { return player_; }
     // Makes `value` the player (see the .cpp for what that involves). Null is allowed.
     static void SetPlayer(ComponentRef<Player> value);
     template <class P>
@@ -240,8 +244,9 @@ class KickStarter : public engine::Component, public Authored {
     // Makes sure the persistent engine object exists (found by its StateHandler, copied from the
     // PersistentEngine template, or generated from scratch). Always true.
     static bool SetPersistentEngine();
-    // Without a player, takes the first Player in the loaded scenes (through the player port); warns
-    // when there is still none and the settings have a movement method.
+    // Picks or spawns the scene's player through the player port. Unless it is a player placed in
+    // the scene, warns when there is still none and the settings have a movement method, and halts
+    // the player otherwise.
     static void PreparePlayer();
     // Empties every cache but CameraMain's, so that the next lookups find the starting scene's objects.
     static void ClearVariables();
@@ -351,6 +356,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<InputPort> inputPort_;
     static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<PlayerPort> playerPort_;
+    static inline ComponentRef<InteractionPort> interactionPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;

@@ -4,6 +4,7 @@
 #include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
+#include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/options_port.h"
 #include "fw/core/level_storage_init_port.h"
@@ -62,9 +63,18 @@ class NullCursorPort final : public CursorPort {
     void DrawCursor() override {}
 };
 
+class NullInteractionPort final : public InteractionPort {
+  public:
+    void UpdateInteractionLabel() override {}
+    void UpdateInteraction() override {}
+    bool InPreInteractionCutscene() const override { return false; }
+    void DeselectHotspot(bool) override {}
+};
+
 class NullInventoryPort final : public InventoryPort {
   public:
     void OnInitPersistentEngine() override {}
+    void UpdateInventory() override {}
     void SetNull() override {}
     void RemoveRecipes() override {}
     void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}
@@ -85,7 +95,9 @@ class NullOptionsPort final : public OptionsPort {
 class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
-    ComponentRef<Player> FindScenePlayer() override { return {}; }
+    ScenePlayer PrepareScenePlayer() override { return {}; }
+    void HaltPlayer() override {}
+    ComponentRef<Player> PlayerInstance(int) override { return {}; }
 };
 
 class NullVariablesPort final : public VariablesPort {
@@ -144,6 +156,11 @@ InputPort& InputPort::Null() {
 
 CursorPort& CursorPort::Null() {
     static NullCursorPort port;
+    return port;
+}
+
+InteractionPort& InteractionPort::Null() {
+    static NullInteractionPort port;
     return port;
 }
 

@@ -1,5 +1,6 @@
-// What the engine core asks of the characters subsystem: the player's movement in the frame pass,
-// and the player a scene starts with when none is set.
+// What the engine core and the step runner ask of the characters subsystem: the player's movement
+// in the frame pass, the player a scene starts with when none is set, and the player a step names by
+// ID.
 //
 // Implemented by PlayerMovement; KickStarter::playerPort() finds it on the game engine object like
 // the component itself. Without one, the null port moves nothing and finds no player.
@@ -16,8 +17,19 @@ class PlayerPort {
 
     // Frame pass (in gameplay, with a movement method, unless movement is locked).
     virtual void UpdatePlayerMovement() = 0;
-    // The first Player in the loaded scenes, or none.
-    virtual ComponentRef<Player> FindScenePlayer() = 0;
+    // The player a scene starts with, chosen (or spawned from the settings' templates) by the
+    // settings' player-switching rules; `placedInScene` when it is a player authored in the scene,
+    // whose start-up ends there.
+    struct ScenePlayer {
+        ComponentRef<Player> player;
+        bool placedInScene = false;
+    };
+    virtual ScenePlayer PrepareScenePlayer() = 0;
+    // Ends the current player's path and halts it.
+    virtual void HaltPlayer() = 0;
+    // The scene instance of the settings' player template with this ID (none is spawned); none, with
+    // a warning naming the ID, when no template has it.
+    virtual ComponentRef<Player> PlayerInstance(int playerID) = 0;
 
     static PlayerPort& Null();
 };

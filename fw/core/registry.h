@@ -63,13 +63,21 @@ class Registry {
 
     template <class F>
     void ForEach(F&& visit) const {
+        ForEachRef([&](const ComponentRef<T>& ref) { visit(ref.get()); });
+    }
+
+    // Like ForEach, but visits each live entry's reference, for callers that know T only by name
+    // and reach the component through ref.component().
+    template <class F>
+    void ForEachRef(F&& visit) const {
         ++walking_;
         const std::size_t end = entries_.size();
         std::size_t empty = 0;
         for (std::size_t i = 0; i < end; ++i) {
-            // Indexed access: the vector may grow (and move) while a visit registers something.
-            if (T* item = entries_[i].get())
-                visit(item);
+            // Indexed access: the vector may grow (and move) while a visit registers something, so
+            // the visit gets a copy of the entry.
+            if (ComponentRef<T> ref = entries_[i]; ref.get())
+                visit(ref);
             else
                 ++empty;
         }

@@ -33,6 +33,8 @@ void Resource::InstallGame(Game& game) {
             [&game] { return game.InstantiatePersistentEngine(engine::World::Instance()); });
     else
         SetPersistentEngineTemplate(nullptr);
+    SetObjectTemplates(
+        [&game](std::string_view path) { return game.InstantiateTemplate(engine::World::Instance(), path); });
 }
 
 }  // namespace fw

@@ -1,4 +1,5 @@
-// The game's built-in resource assets: the References asset and the PersistentEngine template.
+// The game's built-in resource assets: the References asset and the PersistentEngine template, and
+// copies of the game's other template files.
 //
 // Loading a game folder installs both (InstallGame): the player, fwtool and the tests all start a
 // game through that one call. The core reads them by name (Resource::references,
@@ -36,6 +37,14 @@ class Resource {
         persistentEngineTemplate_ = std::move(instantiate);
     }
 
+    // Makes a copy of a template file of the game (a content path, such as a player's) in the active
+    // scene and returns its root object; null when it cannot, or no game is installed.
+    static engine::Object* InstantiateTemplate(std::string_view contentPath) {
+        return objectTemplates_ ? objectTemplates_(contentPath) : nullptr;
+    }
+    using TemplateFiles = std::function<engine::Object*(std::string_view contentPath)>;
+    static void SetObjectTemplates(TemplateFiles instantiate) { objectTemplates_ = std::move(instantiate); }
+
     // The References asset of a loaded game: its eight manager assets, by slot. Null when game.json
     // names no manager asset at all.
     static std::shared_ptr<const References> ReferencesOf(const Game& game);
@@ -48,11 +57,13 @@ class Resource {
     static void Clear() {
         references_.reset();
         persistentEngineTemplate_ = nullptr;
+        objectTemplates_ = nullptr;
     }
 
   private:
     static inline std::shared_ptr<const References> references_;
     static inline ObjectTemplate persistentEngineTemplate_;
+    static inline TemplateFiles objectTemplates_;
 };
 
 }  // namespace fw

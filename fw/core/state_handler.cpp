@@ -3,6 +3,7 @@
 #include "engine/audio_mixer.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/core/character_port.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
 
@@ -14,6 +15,17 @@ const SettingsManager* Settings() {
     return KickStarter::settingsManager();
 }
 
+// Visits every registered character that is still alive, leaving out players while the player
+// lock is on.
+template <class F>
+void ForEachCharacter(const Registry<Char>& characters, bool skipPlayers, F&& visit) {
+    characters.ForEachRef([&](const ComponentRef<Char>& ref) {
+        auto* character = dynamic_cast<CharacterPort*>(ref.component());
+        if (!character || (skipPlayers && character->IsPlayer())) return;
+        visit(*character);
+    });
+}
+
 }  // namespace
 
 // ---- Game state ----
@@ -22,6 +34,7 @@ GameState StateHandler::gameState() const {
     if (inScriptedPause) return GameState::Paused;
     if (inScriptedCutscene) return GameState::Cutscene;
     if (KickStarter::cameraPort().IsShowingForcedOverlay()) return GameState::Cutscene;
+    if (KickStarter::interactionPort().InPreInteractionCutscene()) return GameState::Cutscene;
     if (KickStarter::actionListPort().IsGameplayBlocked()) return GameState::Cutscene;
     if (KickStarter::inputPort().IsInConversation(true)) return GameState::DialogOptions;
     return GameState::Normal;
@@ -50,6 +63,11 @@ bool StateHandler::IsInGameplay() const {
 }
 
 // ---- Locks ----
+
+void StateHandler::SetInteractionSystem(bool on) {
+    interactionIsOff = !on;
+    if (!on) KickStarter::interactionPort().DeselectHotspot(true);
+}
 
 void StateHandler::SetDraggableSystem(bool on) {
     draggablesIsOff = !on;
@@ -185,15 +203,21 @@ void StateHandler::Update() {
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    KickStarter::interactionPort().UpdateInteractionLabel();
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    if (!interactionIsOff) KickStarter::interactionPort().UpdateInteraction();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
+    if (!interactionIsOff) KickStarter::inventoryPort().UpdateInventory();
+    const float deltaTime = world().time().deltaTime;
+    ForEachCharacter(characters, playerIsOff, [&](CharacterPort& c) { c._Update(deltaTime); });
     if (!cameraIsOff) KickStarter::cameraPort().UpdateGameCameras();
 }
 
 void StateHandler::LateUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    ForEachCharacter(characters, playerIsOff, [](CharacterPort& c) { c._LateUpdate(); });
     CameraPort& camera = KickStarter::cameraPort();
     if (!cameraIsOff) camera._LateUpdate();
     camera.UpdateParallaxLayers();
@@ -202,6 +226,7 @@ void StateHandler::LateUpdate() {
 
 void StateHandler::FixedUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    ForEachCharacter(characters, playerIsOff, [](CharacterPort& c) { c._FixedUpdate(); });
     KickStarter::inputPort()._FixedUpdate();
 }
 

@@ -50,7 +50,8 @@ class StateHandler : public engine::Component, public Authored {
     // ---- System locks (true = the system works) ----
     void SetCursorSystem(bool on) { cursorIsOff = !on; }
     void SetInputSystem(bool on) { inputIsOff = !on; }
-    void SetInteractionSystem(bool on) { interactionIsOff = !on; }
+    // Switching interaction off also deselects the active hotspot at once.
+    void SetInteractionSystem(bool on);
     // Switching draggables off also lets go of every held object.
     void SetDraggableSystem(bool on);
     void SetMenuSystem(bool on) { menuIsOff = !on; }
@@ -109,6 +110,7 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(const _Camera* item) { cameras.Remove(item); }
     void Register(ComponentRef<Sound> item) { sounds.Add(item); }
     void Unregister(const Sound* item) { sounds.Remove(item); }
+    // The character passes reach each character through its CharacterPort.
     void Register(ComponentRef<Char> item) { characters.Add(item); }
     void Unregister(const Char* item) { characters.Remove(item); }
     void Register(ComponentRef<FollowSortingMap> item) { followSortingMaps.Add(item); }

@@ -2,8 +2,13 @@
 
 #include <set>
 
+#include "fw/actions/action_list_asset.h"
+#include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
+#include "fw/core/state_handler.h"
+#include "fw/input/player_input.h"
 #include "fw/inventory/container.h"
 #include "fw/inventory/inventory_core.h"
 #include "fw/inventory/inventory_manager_fields.h"
@@ -355,6 +360,84 @@ void RuntimeInventory::SetNull() {
         inventory_core::RaiseChangeInventory(nullptr, old.get(), InventoryEventType::Deselect);
     highlightInstance_ = nullptr;
     ShowItemCursor();
+}
+
+// ---- Using and combining ----
+
+bool RuntimeInventory::Use(const InvInstancePtr& instance, int iconID) {
+    if (!InvInstance::IsValid(instance)) return false;
+    const InvItem& item = *instance->invItem;
+    const ActionListAsset* list = nullptr;
+    if (inventory_core::SingleInteractions()) {
+        list = item.useActionList.get();
+        if (iconID < 0) iconID = item.useIconID;
+    } else {
+        for (const InvInteraction* interaction : instance->enabledInteractions) {
+            if (iconID >= 0 && interaction->iconID != iconID) continue;
+            list = interaction->actionList.get();
+            iconID = interaction->iconID;
+            break;
+        }
+    }
+    Call_OnUseInventory(instance.get(), iconID);
+    if (!list) return false;
+    list->Interact();
+    return true;
+}
+
+bool RuntimeInventory::Combine(const InvInstancePtr& selected, const InvInstancePtr& target) {
+    if (!InvInstance::IsValid(selected) || !InvInstance::IsValid(target)) return false;
+    Call_OnCombineInventory(selected.get(), target.get());
+    const ActionListAsset* list = nullptr;
+    for (const InvCombineInteraction* combine : selected->enabledCombineInteractions)
+        if (combine->combineID == target->itemID) {
+            list = combine->actionList.get();
+            break;
+        }
+    const bool handled = list != nullptr;
+    if (!list) list = selected->invItem->unhandledCombineActionList.get();
+    if (!list)
+        if (const InventoryManagerFields* manager = inventory_core::Manager())
+            list = manager->unhandledCombine.get();
+    const SettingsManager* settings = KickStarter::settingsManager();
+    const bool clear =
+        settings && (handled ? settings->inventoryDisableDefined : settings->inventoryDisableUnhandled);
+    if (clear || (settings && settings->inventoryDragDrop)) SetNull();
+    if (list) list->Interact();
+    return true;
+}
+
+void RuntimeInventory::UpdateInventory() {
+    if (!InvInstance::IsValid(selectedInstance_)) return;
+    PlayerInput* input = KickStarter::playerInput();
+    const SettingsManager* settings = KickStarter::settingsManager();
+    StateHandler* state = KickStarter::stateHandler();
+    if (!input || !settings || !state || !state->IsInGameplay()) return;
+    const MouseState click = input->GetMouseState(true);
+    const bool unusedLeftClick = (click == MouseState::SingleClick || click == MouseState::DoubleClick) &&
+                                 settings->inventoryDisableLeft;
+    if (click == MouseState::RightClick || unusedLeftClick) {
+        SetNull();
+        input->ResetMouseClick();
+    }
+}
+
+void RuntimeInventory::Call_OnUseInventory(InvInstance* invInstance, int iconID) {
+    if (!InvInstance::IsValid(invInstance)) return;
+    EventManager::OnInventoryInteract.Invoke(const_cast<InvItem*>(invInstance->invItem), iconID);
+    EventManager::OnInventoryInteract_Alt.Invoke(invInstance, iconID);
+}
+
+void RuntimeInventory::Call_OnCombineInventory(InvInstance* invInstanceA, InvInstance* invInstanceB) {
+    if (!InvInstance::IsValid(invInstanceA) || !InvInstance::IsValid(invInstanceB)) return;
+    EventManager::OnInventoryCombine.Invoke(const_cast<InvItem*>(invInstanceA->invItem),
+                                            const_cast<InvItem*>(invInstanceB->invItem));
+    EventManager::OnInventoryCombine_Alt.Invoke(invInstanceA, invInstanceB);
+}
+
+void RuntimeInventory::Call_OnEnableInteractionMenus(Hotspot* hotspot, InvInstance* invInstance) {
+    InvItem* item = InvInstance::IsValid(invInstance) ? const_cast<InvItem*>(invInstance->invItem) : nullptr;
+    EventManager::OnEnableInteractionMenus.Invoke(hotspot, item);
 }
 
 void RuntimeInventory::ShowItemCursor() {

@@ -128,6 +128,26 @@ class RuntimeInventory : public engine::Component, public Authored, public Inven
     // Whether items may move from a container into the player's inventory; games override it.
     virtual bool CanTransferContainerItemsToInventory(Container& container, const InvInstancePtr& instance);
 
+    // ---- Using and combining ----
+    // Runs the item's use interaction: its use list with a single interaction per item, else its
+    // enabled interaction for the cursor icon (the first for -1). OnInventoryInteract is raised
+    // first. False when the instance is not valid or the item has nothing to run.
+    bool Use(const InvInstancePtr& instance, int iconID = -1);
+    // Uses `selected` on `target`: the enabled combine interaction of `selected` for the target's
+    // item, else the item's own unhandled combine list, else the manager's unhandledCombine.
+    // OnInventoryCombine is raised first; the selection is then cleared as the settings say. False
+    // when either instance is not valid.
+    bool Combine(const InvInstancePtr& selected, const InvInstancePtr& target);
+    // Frame pass: a right click, or a left click that nothing used (with inventoryDisableLeft),
+    // deselects the selected item.
+    void UpdateInventory() override;
+
+    // ---- Events of using items (raised only for valid instances) ----
+    static void Call_OnUseInventory(InvInstance* invInstance, int iconID);
+    static void Call_OnCombineInventory(InvInstance* invInstanceA, InvInstance* invInstanceB);
+    // Passes the instance's item when the instance is valid, else none.
+    static void Call_OnEnableInteractionMenus(Hotspot* hotspot, InvInstance* invInstance);
+
     // ---- Crafting ----
     // The first recipe in manager order that the grid satisfies, or null.
     const Recipe* CalculateRecipe() const;

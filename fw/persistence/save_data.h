@@ -13,14 +13,11 @@
 
 #include "engine/math.h"
 #include "fw/content/enum_table.h"
+#include "fw/core/player_start_method.h"
 #include "fw/persistence/record_fields.h"
 #include "fw/persistence/script_data.h"
 
 namespace fw {
-
-// How the player start of a player who next appears in a scene is chosen.
-enum class TeleportPlayerStartMethod { SceneDefault = 0, BasedOnPrevious = 1, EnteredHere = 2 };
-FW_ENUM(TeleportPlayerStartMethod, SceneDefault, BasedOnPrevious, EnteredHere)
 
 // Everything global that a save keeps. A plain value record: every member starts at 0, false or "".
 struct MainData {

@@ -5,6 +5,7 @@
 // whose types it names, while the core declares the fields it reads. This folder has no header:
 // nothing includes it.
 #include "fw/actions/action_list_asset.h"
+#include "fw/characters/player_template.h"
 #include "fw/content/fields.h"
 #include "fw/core/managers/settings_manager.h"
 
@@ -15,6 +16,11 @@ bool IsLayer(const int& layer) {
     return layer >= 0 && layer < 32;
 }
 }  // namespace
+
+SettingsManager::SettingsManager() = default;
+SettingsManager::~SettingsManager() = default;
+SettingsManager::SettingsManager(const SettingsManager&) = default;
+SettingsManager& SettingsManager::operator=(const SettingsManager&) = default;
 
 void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("showDebugLogs", showDebugLogs);
@@ -37,6 +43,7 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("loadingSceneName", loadingSceneName);
     v.Field("loadingScene", loadingScene);
     v.Field("playerSwitching", playerSwitching);
+    v.Field("players", players);
     v.Field("shareInventory", shareInventory);
     v.Field("movementMethod", movementMethod);
     v.Field("inputMethod", inputMethod);
@@ -51,6 +58,15 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("deactivatedLayer", deactivatedLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
     v.Field("placeDistantHotspotsOnSeparateLayer", placeDistantHotspotsOnSeparateLayer);
     v.Field("scaleHighlightWithMouseProximity", scaleHighlightWithMouseProximity);
+    v.Field("hotspotsInVicinity", hotspotsInVicinity);
+    v.Field("distantHotspotLayer", distantHotspotLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
+    v.Field("selectInteractions", selectInteractions);
+    v.Field("autoCycleWhenInteract", autoCycleWhenInteract);
+    v.Field("alwaysCloseInteractionMenus", alwaysCloseInteractionMenus);
+    v.Field("inventoryDisableLeft", inventoryDisableLeft);
+    v.Field("inventoryDisableUnhandled", inventoryDisableUnhandled);
+    v.Field("inventoryDisableDefined", inventoryDisableDefined);
+    v.Field("canGiveItems", canGiveItems);
     v.Field("savePrefix", savePrefix);
     v.Field("useProfiles", useProfiles);
     v.Field("defaultLanguage", defaultLanguage);

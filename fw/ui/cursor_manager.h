@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "fw/actions/action_list_asset.h"
+#include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
 #include "fw/ui/cursor_icon.h"
 
@@ -22,6 +24,20 @@ enum class InventoryHandling {
 };
 FW_ENUM(InventoryHandling, ChangeCursor, ChangeHotspotLabel, ChangeCursorAndHotspotLabel, DoNothing)
 
+// What a right click does where a hotspot offers both use and examine interactions.
+enum class LookUseCursorAction { DisplayBothSideBySide = 0, DisplayUseIcon = 1, RightClickCyclesModes = 2 };
+FW_ENUM(LookUseCursorAction, DisplayBothSideBySide, DisplayUseIcon, RightClickCyclesModes)
+
+// What using a cursor icon on a hotspot without a matching interaction runs.
+struct UnhandledCursorInteraction {
+    int iconID = 0;
+    AssetRef<ActionListAsset> actionList;
+    void VisitFields(FieldVisitor& v) {
+        v.Field("iconID", iconID);
+        v.Field("actionList", actionList);
+    }
+};
+
 struct CursorManager {
     CursorRendering cursorRendering = CursorRendering::Software;
     InventoryHandling inventoryHandling = InventoryHandling::ChangeCursor;
@@ -33,6 +49,14 @@ struct CursorManager {
     CursorIconBase walkIcon;
     // The icons of the interactions (Look at, Use, ...), selected by ID.
     std::vector<CursorIcon> cursorIcons;
+    // The icon of the examine interaction.
+    int lookCursor_ID = 0;
+    LookUseCursorAction lookUseCursorAction = LookUseCursorAction::DisplayBothSideBySide;
+    // Icons without a matching use interaction run the hotspot's unhandled-use interaction, else
+    // the list given here for the icon; the hotspot may go to that list's first parameter.
+    bool allowUnhandledIcons = false;
+    bool passUnhandledHotspotAsParameter = false;
+    std::vector<UnhandledCursorInteraction> unhandledCursorInteractions;
 
     void VisitFields(FieldVisitor& v) {
         v.Field("cursorRendering", cursorRendering);
@@ -41,6 +65,17 @@ struct CursorManager {
         v.Field("waitIcon", waitIcon);
         v.Field("walkIcon", walkIcon);
         v.Field("cursorIcons", cursorIcons);
+        v.Field("lookCursor_ID", lookCursor_ID);
+        v.Field("lookUseCursorAction", lookUseCursorAction);
+        v.Field("allowUnhandledIcons", allowUnhandledIcons);
+        v.Field("passUnhandledHotspotAsParameter", passUnhandledHotspotAsParameter);
+        v.Field("unhandledCursorInteractions", unhandledCursorInteractions);
+    }
+    // The unhandled interaction of the icon with this ID, or null.
+    const ActionListAsset* GetUnhandledInteraction(int iconID) const {
+        for (const UnhandledCursorInteraction& entry : unhandledCursorInteractions)
+            if (entry.iconID == iconID) return entry.actionList.get();
+        return nullptr;
     }
 
     // The cursor icon with this ID, or null.

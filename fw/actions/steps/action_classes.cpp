@@ -21,7 +21,6 @@ void RegisterActionClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, ActionListManager>("ActionListManager");
     registry.Register<engine::Component, ActionListAssetManager>("ActionListAssetManager");
     registry.Register<engine::Component, SetTriggerParameters>("SetTriggerParameters");
-    registry.Register<engine::Component, SetInteractionParameters>("SetInteractionParameters");
 
     registry.RegisterManager<ActionsManager>(ManagerKind::Actions);
 

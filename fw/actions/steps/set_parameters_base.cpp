@@ -115,11 +115,4 @@ void SetTriggerParameters::OnDisable() {
     subscription_.Reset();
 }
 
-void SetInteractionParameters::VisitFields(FieldVisitor& v) {
-    SetParametersBase::VisitFields(v);
-    v.Field("hotspot", hotspot);
-    v.Field("interactionType", interactionType);
-    v.Field("buttonIndex", buttonIndex);
-}
-
 }  // namespace fw

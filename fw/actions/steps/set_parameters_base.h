@@ -1,6 +1,7 @@
 // Components that fill a list's parameters just before it runs: SetTriggerParameters (when its
-// trigger runs a list) and SetInteractionParameters (when a hotspot interaction runs one). Values
-// go by position: parameter i of the target takes value i of the chosen set.
+// trigger runs a list) here, and SetInteractionParameters (when a hotspot interaction runs one) with
+// the hotspots in fw/interaction. Values go by position: parameter i of the target takes value i of
+// the chosen set.
 #pragma once
 
 #include <memory>
@@ -54,18 +55,6 @@ class SetTriggerParameters : public SetParametersBase {
 
   private:
     Subscription subscription_;
-};
-
-enum class InteractionType { Use = 0, Examine = 1, Inventory = 2, UnhandledInventory = 3 };
-FW_ENUM(InteractionType, Use, Examine, Inventory, UnhandledInventory)
-
-class SetInteractionParameters : public SetParametersBase {
-  public:
-    SceneRef<engine::Object> hotspot;
-    InteractionType interactionType = InteractionType::Use;
-    int buttonIndex = 0;
-
-    void VisitFields(FieldVisitor& v) override;
 };
 
 }  // namespace fw

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "fw/content/fields.h"
 
 namespace fw {
 
 class ActionListAsset;
+class PlayerTemplate;
 
 // How scenes are identified in saved data and authored settings.
 enum class ChooseSceneBy { Number = 0, Name = 1 };
@@ -49,6 +51,18 @@ FW_ENUM(FW_InteractionMethod, ContextSensitive, ChooseInteractionThenHotspot, Ch
 enum class HotspotDetection { MouseOver = 0, PlayerVicinity = 1, CustomScript = 2 };
 FW_ENUM(HotspotDetection, MouseOver, PlayerVicinity, CustomScript)
 
+// Which hotspots near the player (PlayerVicinity detection) can be interacted with.
+enum class HotspotsInVicinity { NearestOnly = 0, CycleMultiple = 1, ShowAll = 2 };
+FW_ENUM(HotspotsInVicinity, NearestOnly, CycleMultiple, ShowAll)
+
+// How the player picks an interaction once a hotspot is chosen (ChooseHotspotThenInteraction).
+enum class SelectInteractions {
+    ClickingMenu = 0,
+    CyclingMenuAndClickingHotspot = 1,
+    CyclingCursorAndClickingHotspot = 2
+};
+FW_ENUM(SelectInteractions, ClickingMenu, CyclingMenuAndClickingHotspot, CyclingCursorAndClickingHotspot)
+
 enum class HotspotIconDisplay { Never = 0, Always = 1, OnlyWhenHighlighting = 2, OnlyWhenFlashing = 3 };
 FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashing)
 
@@ -70,6 +84,12 @@ enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
 FW_ENUM(VolumeControl, AudioSources, AudioMixerGroups)
 
 struct SettingsManager {
+    // Defined beside the field description, where the list of players' element type is complete.
+    SettingsManager();
+    ~SettingsManager();
+    SettingsManager(const SettingsManager&);
+    SettingsManager& operator=(const SettingsManager&);
+
     // Logging
     ShowDebugLogs showDebugLogs = ShowDebugLogs::Always;
 
@@ -92,6 +112,8 @@ struct SettingsManager {
 
     // Player
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;
+    // The player characters (fw/characters), by ID; read through the player port.
+    std::vector<PlayerTemplate> players;
     bool shareInventory = false;
     MovementMethod movementMethod = MovementMethod::PointAndClick;
 
@@ -112,6 +134,21 @@ struct SettingsManager {
     int deactivatedLayer = 2;
     bool placeDistantHotspotsOnSeparateLayer = true;
     bool scaleHighlightWithMouseProximity = false;
+    HotspotsInVicinity hotspotsInVicinity = HotspotsInVicinity::NearestOnly;
+    // Hotspots too far from the player (vicinity detection) are moved to this layer.
+    int distantHotspotLayer = 3;
+    // Interactions
+    SelectInteractions selectInteractions = SelectInteractions::ClickingMenu;
+    // Interacting moves the interaction cycle on (instead of resetting it).
+    bool autoCycleWhenInteract = false;
+    bool alwaysCloseInteractionMenus = true;
+    // Which interactions clear the selected item: a click that used nothing, an item used where it
+    // has no interaction, and an item used where it has one.
+    bool inventoryDisableLeft = true;
+    bool inventoryDisableUnhandled = true;
+    bool inventoryDisableDefined = true;
+    // Items can be selected to give (to characters) as well as to use.
+    bool canGiveItems = false;
     // Input and touch behaviour.
     bool offsetTouchCursor = false;
     bool touchUpInteractScene = false;
@@ -146,6 +183,8 @@ struct SettingsManager {
     // True when the loading screen is in use and the active scene is the authored loading scene (by
     // build index or by name, as loadingSceneIs says).
     bool IsInLoadingScene() const;
+
+    bool CanGiveItems() const { return canGiveItems; }
 
     // Whether a clicked item can be selected to be used on something else. Only with multiple
     // interactions under context-sensitive play is every item click answered by its interaction

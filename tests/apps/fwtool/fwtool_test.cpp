@@ -56,7 +56,7 @@ TEST_F(FwtoolTest, ValidateReportsEveryBrokenFileAtOnce) {
         "scenes/wrong_type.json:/objects/0/transform/position: expected a Vector3 as an array of 3 numbers "
         "or an "
         "object, found an array of 2 values",
-        R"(scenes/unknown_class.json:/objects/0/components/0/class: expected a Component class, found "Hotspoot")",
+        R"(scenes/unknown_class.json:/objects/0/components/0/class: expected a Component class, found "Hotspoot" (did you mean "Hotspot"?))",
         "scenes/unknown_enum.json:/objects/0/components/0/autoManual: expected one of the AutoManual names "
         "or "
         R"(numbers: Automatic (0), Manual (1), found "Sometimes")",

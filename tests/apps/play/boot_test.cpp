@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/common/play_session.h"
 #include "engine/camera.h"
@@ -16,14 +18,16 @@
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/camera/main_camera.h"
+#include "fw/characters/player.h"
 #include "fw/characters/player_movement.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/interaction/player_interaction.h"
 #include "fw/inventory/runtime_inventory.h"
-#include "fw/persistence/options.h"
 #include "fw/persistence/level_storage.h"
+#include "fw/persistence/options.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -33,17 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Warnings the start-up gives for subsystems not in the game yet (characters).
-const char* const kAllowedWarnings[] = {
-    "No Player found - this can be assigned in the Settings Manager.",
-};
-
-bool IsAllowed(const std::string& message) {
-    for (const char* allowed : kAllowedWarnings)
-        if (message.find(allowed) != std::string::npos) return true;
-    return false;
-}
 
 TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     fwtest::LogCapture log;
@@ -96,6 +89,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
     EXPECT_EQ(&fw::KickStarter::inventoryPort(),
               static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
+<<<<<<< HEAD
     ASSERT_NE(fw::KickStarter::options(), nullptr);
     EXPECT_EQ(&fw::KickStarter::optionsPort(), static_cast<fw::OptionsPort*>(fw::KickStarter::options()));
     // The player's options were loaded (or made) as the persistent engine started.
@@ -106,6 +100,17 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(mainCamera->attachedCamera(), nullptr);
     EXPECT_EQ(mainCamera->attachedCamera()->object()->name(), "MoorCamera");
     EXPECT_EQ(engine::Camera::main(), mainCamera->Camera());
+=======
+    ASSERT_NE(fw::KickStarter::playerInteraction(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::interactionPort(),
+              static_cast<fw::InteractionPort*>(fw::KickStarter::playerInteraction()));
+
+    // The scene's wanderer is the player, and walks as a character of the running game.
+    fw::Player* player = fw::KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->object()->name(), "Wanderer");
+    EXPECT_TRUE(handler->Characters().Contains(player));
+>>>>>>> interaction
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
@@ -113,17 +118,57 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     EXPECT_EQ(handler->gameState(), fw::GameState::Normal);
 
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    for (const auto& entry : log.entries()) {
-        if (entry.level == engine::LogLevel::Warning) {
-            EXPECT_TRUE(IsAllowed(entry.message)) << entry.message;
-        }
-    }
-    for (const char* allowed : kAllowedWarnings)
-        EXPECT_TRUE(log.Contains(allowed, engine::LogLevel::Warning));
+    // Every subsystem the start-up asks for is there: no warning.
+    for (const auto& entry : log.entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Warning) << entry.message;
 
     session.Close();
     EXPECT_EQ(fw::Resource::referencesAsset(), nullptr);
     EXPECT_EQ(fw::KickStarter::stateHandler(), nullptr);
+}
+
+// A click on the moor beyond the lantern, in a headless run started as the player starts one: the
+// wanderer walks there the way round in front of the lantern (which blocks the path behind it),
+// facing and animating the way it goes, and stands idle facing left when it arrives.
+TEST(BootTest, AScriptedClickOnTheMoorWalksTheWandererThereRoundTheLantern) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_boot_walk_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "click.txt";
+    // The moor's camera shows 100 pixels to the world unit about the origin: (190, 80) is (-4.5, -2.8).
+    std::ofstream(script) << "f5 move 190 80\nf5 click 0\nf500 move 190 80\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = script;
+    options.maxFrames = 480;
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    ASSERT_TRUE(session.Step());
+    fw::Player* player = fw::KickStarter::player();
+    ASSERT_NE(player, nullptr);
+    const engine::Vector3 start = player->transform().position();
+
+    float lowest = start.y;
+    std::vector<std::string> animations;
+    while (session.Step()) {
+        lowest = std::min(lowest, player->transform().position().y);
+        const std::string& shown = player->GetPlayingAnimationName();
+        if (animations.empty() || animations.back() != shown) animations.push_back(shown);
+    }
+    EXPECT_NEAR(player->transform().position().x, -4.5f, 1e-3f);
+    EXPECT_NEAR(player->transform().position().y, -2.8f, 1e-3f);
+    EXPECT_LT(lowest, -3.19f) << "the path goes round in front of the lantern";
+    ASSERT_FALSE(animations.empty());
+    EXPECT_EQ(animations.front(), "Idle_D");
+    EXPECT_EQ(animations.back(), "Idle_L");
+    EXPECT_NE(std::find(animations.begin(), animations.end(), "Walk_DL"), animations.end());
+    EXPECT_NE(std::find(animations.begin(), animations.end(), "Walk_L"), animations.end());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    session.Close();
+    fs::remove_all(dir);
 }
 
 // Frame 5 of a headless run of the bundled game with the pointer moved to (x, y) (pixels from the

@@ -74,19 +74,6 @@ TEST_F(PlayersTest, SwitchingToAMissingPlayerOrWithoutSwitchingChangesNothing) {
     EXPECT_TRUE(log.Contains("Player Switching is not enabled"));
 }
 
-TEST_F(PlayersTest, AssignPlayerFindsThePlayerAStepNames) {
-    fw::Player* anna = AddPlayer("Anna", {1, 1, 0}, 0);
-    fw::Player* bram = AddPlayer("Bram", {8, 2, 0}, 1);
-    fw::KickStarter::SetPlayer(anna);
-    EXPECT_EQ(fw::AssignPlayer(1), bram);
-    EXPECT_EQ(fw::AssignPlayer(-1), anna);
-    fwtest::LogCapture log;
-    EXPECT_EQ(fw::AssignPlayer(5), nullptr);
-    EXPECT_TRUE(log.Contains("ID = 5"));
-    settings->playerSwitching = fw::PlayerSwitching::DoNotAllow;
-    EXPECT_EQ(fw::AssignPlayer(1), anna);
-}
-
 TEST_F(PlayersTest, PlayerStartIsChosenByThePreviousScene) {
     world().SetBuildList({"Title", "Hall", "Garden"});
     fw::Player* anna = AddPlayer("Anna", {0, 0, 0}, 0);

@@ -1,30 +1,38 @@
-// The walking fixture game: a click on the floor makes the player walk round the pillar to the
-// point, showing the sprite-sheet frame of each direction of travel; a Switch step swaps the players.
+// The walking fixture game, started as any game starts (its game engine object runs the start-up and
+// the state handler drives every pass) and played from scripted input: a click on the floor makes
+// the player walk round the pillar to the point, showing the sprite-sheet frame of each direction of
+// travel; characters told to walk arrive, except players while the player lock is on; a Switch step
+// swaps the players.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "characters_test_support.h"
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
 #include "fw/actions/steps/action_classes.h"
 #include "fw/characters/character_classes.h"
+#include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
+#include "fw/characters/steps/action_player_lock.h"
 #include "fw/characters/steps/action_player_switch.h"
 #include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
+#include "fw/core/state_handler.h"
 #include "fw/input/input_classes.h"
-#include "fw/input/player_input.h"
 #include "fw/inventory/steps/inventory_classes.h"
-#include "fw/ui/player_cursor.h"
+#include "fw/scenes/scene_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "log_capture.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -34,85 +42,161 @@ class WalkingGameTest : public fwtest::WorldTest {
 
     void SetUp() override {
         fwtest::WorldTest::SetUp();
+        fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
-        fw::RegisterContentClasses(fw::ClassRegistry::Global());
-        fw::RegisterCoreClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterInputClasses();
-        fw::RegisterUIClasses();
-        fw::RegisterVariableClasses();
-        fw::RegisterInventoryClasses();
-        fw::RegisterCharacterClasses();
-        fw::RegisterCharacterStepClasses();
+        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
+        fw::RegisterContentClasses(classes);
+        fw::RegisterCoreClasses(classes);
+        fw::RegisterActionClasses(classes);
+        fw::RegisterVariableClasses(classes);
+        fw::RegisterInputClasses(classes);
+        fw::RegisterSceneClasses(classes);
+        fw::RegisterUIClasses(classes);
+        fw::RegisterInventoryClasses(classes);
+        fw::RegisterCharacterClasses(classes);
+        fw::RegisterCharacterStepClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/walking_game", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::SetReferences(fw::Resource::ReferencesOf(*game));
+        fw::Resource::InstallGame(*game);
         game->Install(world());
+        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
+        world().SetBackend(backend.get());
+        // 20 pixels to the world unit: the camera shows the room from (0, 0) to (10, 10).
         world().screen().width = 200;
         world().screen().height = 200;
         world().LoadScene(0);
-        Frames(1, kFrame);
+        world().RunFrame();
 
-        // What the engine core's start-up does for a scene: find the game engine object, the
-        // camera and the player; then drive the passes as the state handler does.
-        fw::KickStarter::SetGameEngine(world().Find("GameEngine"));
-        fw::KickStarter::SetCameraMain(fw::ComponentRef<engine::Camera>::Of(engine::Camera::main()));
         anna = world().Find("Anna")->GetComponent<fw::Player>();
         bram = world().Find("Bram")->GetComponent<fw::Player>();
-        fw::KickStarter::SetPlayer(anna);
-        world().CreateObject("Passes")->AddComponent<Passes>();
+        handler = fw::KickStarter::stateHandler();
+        ASSERT_NE(handler, nullptr);
     }
     void TearDown() override {
-        fw::KickStarter::SetPlayer(static_cast<fw::Player*>(nullptr));
-        fw::KickStarter::ClearVariables();
-        fw::KickStarter::SetSettingsManager(nullptr);
-        fw::Resource::Clear();
         fwtest::WorldTest::TearDown();
+        fw::KickStarter::ClearVariables();
+        fw::Resource::Clear();
         game.reset();
     }
 
-    class Passes : public chartest::CharacterDriver {
-      public:
-        void Update() override {
-            if (auto* movement = fw::KickStarter::playerMovement()) movement->UpdatePlayerMovement();
-            chartest::CharacterDriver::Update();
-        }
-    };
-
-    // The sheet cell the player's renderer shows.
-    static int ShownCell(const fw::Player* player) {
-        return player->object()->GetComponent<engine::SpriteRenderer>()->frame;
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world().RunFrame();
     }
 
-    void Click(engine::Vector2 worldPoint) {
-        auto* input = fw::KickStarter::playerInput();
-        input->mousePosition = {worldPoint.x * 20, worldPoint.y * 20};
-        input->mouseState = fw::MouseState::SingleClick;
+    // A left click at a point of the room, on the next frame.
+    void ClickAt(engine::Vector2 worldPoint) {
+        const int frame = world().time().frameCount + 1;
+        const std::string at = "f" + std::to_string(frame) + " ";
+        std::vector<std::string> bad;
+        backend->SetScript(engine::InputScript::Parse(at + "move " + std::to_string(worldPoint.x * 20) + " " +
+                                                          std::to_string(worldPoint.y * 20) + "\n" + at +
+                                                          "click 0\n",
+                                                      &bad));
+        ASSERT_TRUE(bad.empty()) << bad.front();
+    }
+
+    // The sheet cell the player's renderer shows.
+    static int ShownCell(const fw::Char* character) {
+        return character->object()->GetComponent<engine::SpriteRenderer>()->frame;
+    }
+
+    static void ExpectAt(const fw::Char* character, engine::Vector2 point) {
+        EXPECT_NEAR(character->transform().position().x, point.x, 1e-3f) << character->name();
+        EXPECT_NEAR(character->transform().position().y, point.y, 1e-3f) << character->name();
     }
 
     std::unique_ptr<fw::Game> game;
+    std::unique_ptr<engine::HeadlessBackend> backend;
+    fw::StateHandler* handler = nullptr;
     fw::Player* anna = nullptr;
     fw::Player* bram = nullptr;
 };
 
+TEST_F(WalkingGameTest, TheSceneStartsWithThePlayerAndItsCharactersRegistered) {
+    EXPECT_EQ(fw::KickStarter::player(), anna);
+    EXPECT_TRUE(handler->Characters().Contains(anna));
+    EXPECT_TRUE(handler->Characters().Contains(bram));
+    // A character switched off leaves the passes, and comes back when switched on.
+    bram->SetEnabled(false);
+    EXPECT_FALSE(handler->Characters().Contains(bram));
+    bram->SetEnabled(true);
+    EXPECT_TRUE(handler->Characters().Contains(bram));
+}
+
 TEST_F(WalkingGameTest, AClickOnTheFloorWalksRoundThePillarShowingEachDirection) {
+    fwtest::LogCapture log;
     ASSERT_NE(engine::Camera::main(), nullptr);
     int arrivals = 0;
     auto subscription =
         fw::EventManager::OnCharacterEndPath.Subscribe([&](fw::Char*, fw::Paths*) { ++arrivals; });
-    Click({7, 4.9f});
     // The sheet's rows are Idle, Walk, Run, Talk and its columns D, DL, L, UL, U, UR, R, DR.
-    std::vector<int> cells;
+    std::vector<int> cells{ShownCell(anna)};
+    ClickAt({7, 4.9f});
     for (int i = 0; i < 200; ++i) {
-        Frames(1, kFrame);
+        Frames(1);
         if (cells.empty() || cells.back() != ShownCell(anna)) cells.push_back(ShownCell(anna));
     }
-    EXPECT_EQ(cells, (std::vector<int>{8 + 7, 8 + 6, 8 + 5, 0 + 5}));  // walk DR, R, UR, then idle UR
+    // Idle facing down at first, then walk DR, R, UR, then idle UR.
+    EXPECT_EQ(cells, (std::vector<int>{0, 8 + 7, 8 + 6, 8 + 5, 0 + 5}));
     EXPECT_EQ(arrivals, 1);
-    EXPECT_NEAR(anna->transform().position().x, 7, 1e-3f);
-    EXPECT_NEAR(anna->transform().position().y, 4.9f, 1e-3f);
+    ExpectAt(anna, {7, 4.9f});
     EXPECT_EQ(bram->transform().position(), (engine::Vector3{8, 8, 0}));  // the other player stays
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(WalkingGameTest, CharactersToldToWalkArriveAndThePlayerLockHoldsOnlyPlayers) {
+    // An NPC made while the game runs joins the passes as it is enabled.
+    engine::Object* catObject = world().CreateObject("Cat");
+    catObject->transform().SetPosition({1, 1, 0});
+    auto* cat = catObject->AddComponent<fw::NPC>();
+    ASSERT_TRUE(handler->Characters().Contains(cat));
+
+    std::vector<fw::Char*> arrived;
+    auto subscription = fw::EventManager::OnCharacterEndPath.Subscribe(
+        [&](fw::Char* c, fw::Paths*) { arrived.push_back(c); });
+    handler->SetPlayerSystem(false);
+    ASSERT_TRUE(anna->MoveToPoint({3, 8, 0}));
+    ASSERT_TRUE(cat->MoveToPoint({1, 3, 0}));
+    Frames(100);  // two seconds: enough for both walks
+    EXPECT_EQ(arrived, (std::vector<fw::Char*>{cat}));
+    ExpectAt(cat, {1, 3});
+    ExpectAt(anna, {3, 4.9f});  // held where she stood, still on her way
+    EXPECT_TRUE(anna->IsMoving());
+
+    handler->SetPlayerSystem(true);
+    Frames(100);
+    EXPECT_EQ(arrived, (std::vector<fw::Char*>{cat, anna}));
+    ExpectAt(anna, {3, 8});
+
+    // Switching the framework off stops every character.
+    ASSERT_TRUE(cat->MoveToPoint({1, 1, 0}));
+    fw::KickStarter::TurnOffFW();
+    Frames(20);
+    ExpectAt(cat, {1, 3});
+    fw::KickStarter::TurnOnFW();
+    Frames(100);
+    ExpectAt(cat, {1, 1});
+}
+
+TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
+    // The settings list both players, so a step names Bram by his ID.
+    ASSERT_EQ(fw::KickStarter::settingsManager()->players.size(), 2u);
+    fw::ActionPlayerLock lock;
+    lock.playerID = 1;
+    lock.doRunLock = fw::PlayerMoveLock::AlwaysRun;
+    lock.AssignValues(nullptr);
+    lock.Run();
+    EXPECT_EQ(bram->runningLocked, fw::PlayerMoveLock::AlwaysRun);
+    EXPECT_EQ(anna->runningLocked, fw::PlayerMoveLock::Free);
+
+    fw::KickStarter::SetPlayer(bram);
+    ClickAt({8, 2});
+    Frames(5);
+    EXPECT_TRUE(bram->isRunning);
+    EXPECT_EQ(ShownCell(bram), 16 + 0);  // Run_D
+    Frames(100);
+    ExpectAt(bram, {8, 2});
 }
 
 TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
@@ -121,9 +205,9 @@ TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
     toBram.AssignValues(nullptr);
     toBram.Run();
     ASSERT_EQ(fw::KickStarter::player(), bram);
-    Click({8, 2});
-    Frames(200, kFrame);
-    EXPECT_NEAR(bram->transform().position().y, 2, 1e-3f);
+    ClickAt({8, 2});
+    Frames(200);
+    ExpectAt(bram, {8, 2});
     EXPECT_EQ(anna->transform().position(), (engine::Vector3{3, 4.9f, 0}));
 
     fw::ActionPlayerSwitch toAnna;
@@ -131,7 +215,7 @@ TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
     toAnna.AssignValues(nullptr);
     toAnna.Run();
     EXPECT_EQ(fw::KickStarter::player(), anna);
-    EXPECT_NEAR(bram->transform().position().y, 2, 1e-3f);
+    ExpectAt(bram, {8, 2});
 }
 
 }  // namespace

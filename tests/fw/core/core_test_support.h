@@ -64,7 +64,9 @@ using NiceInput = testing::NiceMock<MockInput>;
 class MockPlayer : public engine::Component, public fw::PlayerPort {
   public:
     MOCK_METHOD(void, UpdatePlayerMovement, (), (override));
-    MOCK_METHOD(fw::ComponentRef<fw::Player>, FindScenePlayer, (), (override));
+    MOCK_METHOD(ScenePlayer, PrepareScenePlayer, (), (override));
+    MOCK_METHOD(void, HaltPlayer, (), (override));
+    MOCK_METHOD(fw::ComponentRef<fw::Player>, PlayerInstance, (int), (override));
 };
 
 // Stand-ins for the live global variables and a scene's locals.

@@ -12,6 +12,7 @@
 #include "core_test_support.h"
 #include "engine/audio_mixer.h"
 #include "fw/actions/action_list_asset.h"
+#include "fw/core/character_port.h"
 
 using coretest::As;
 using coretest::Ref;
@@ -148,6 +149,57 @@ TEST_F(StateHandlerTest, TheFramePassMovesThePlayerOnlyInGameplayWithAMovementMe
     handler->SetEnforceCutsceneMode(false);
     settings->movementMethod = fw::MovementMethod::None;
     handler->Update();
+}
+
+// A stand-in for a character, as the passes reach it: it notes each call.
+class FakeCharacter : public Stub, public fw::CharacterPort {
+  public:
+    bool player = false;
+    std::vector<std::string>* calls = nullptr;
+    bool IsPlayer() const override { return player; }
+    void _Update(float) override { calls->push_back(object()->name() + " update"); }
+    void _FixedUpdate() override { calls->push_back(object()->name() + " fixed"); }
+    void _LateUpdate() override { calls->push_back(object()->name() + " late"); }
+};
+
+TEST_F(StateHandlerTest, CharactersAreUpdatedInTheirPlaceInEachPassAndThePlayerLockSkipsPlayers) {
+    Start();
+    AddPorts();
+    auto* movement = fw::KickStarter::gameEngine()->AddComponent<testing::NiceMock<coretest::MockPlayer>>();
+    ON_CALL(*movement, UpdatePlayerMovement()).WillByDefault([&] { calls.push_back("movement"); });
+    ON_CALL(*input, _FixedUpdate()).WillByDefault([&] { calls.push_back("input fixed"); });
+    auto changed = fw::EventManager::OnExitGameState.Subscribe([&](GameState) { calls.push_back("state"); });
+    auto makeCharacter = [&](const std::string& name, bool isPlayer) {
+        auto* c = world().CreateObject(name)->AddComponent<FakeCharacter>();
+        c->player = isPlayer;
+        c->calls = &calls;
+        handler->Register(Ref<fw::Char>(c));
+        return c;
+    };
+    makeCharacter("npc", false);
+    FakeCharacter* player = makeCharacter("player", true);
+    auto runPasses = [&] {
+        calls.clear();
+        handler->Update();
+        handler->FixedUpdate();
+        handler->SetEnforceCutsceneMode(!handler->EnforceCutsceneMode());
+        handler->LateUpdate();
+        return calls;
+    };
+    EXPECT_EQ(runPasses(),
+              (std::vector<std::string>{"movement", "npc update", "player update", "npc fixed",
+                                        "player fixed", "input fixed", "npc late", "player late", "state"}));
+
+    // Characters move in cutscenes too; with the player lock on, players are left out of all three.
+    handler->SetPlayerSystem(false);
+    EXPECT_EQ(runPasses(),
+              (std::vector<std::string>{"npc update", "npc fixed", "input fixed", "npc late", "state"}));
+    handler->SetPlayerSystem(true);
+
+    // An unregistered character, and one destroyed without unregistering, are left out.
+    handler->Unregister(As<fw::Char>(player));
+    world().DestroyImmediate(world().Find("npc"));
+    EXPECT_EQ(runPasses(), (std::vector<std::string>{"movement", "input fixed", "state"}));
 }
 
 TEST_F(StateHandlerTest, NothingRunsWithoutAnActiveKickStarterInTheLoadingSceneOrWhileSwitchedOff) {

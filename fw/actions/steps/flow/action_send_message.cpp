@@ -30,8 +30,8 @@ void ActionSendMessage::VisitFields(FieldVisitor& v) {
 }
 
 void ActionSendMessage::AssignValues(std::vector<ActionParameter>* parameters) {
-    // Sending to "a player" waits for the characters; until then such a message has no receiver.
-    receiver_ = isPlayer ? nullptr : AssignFile(parameters, parameterID, constantID, linkedObject.Resolve());
+    receiver_ = isPlayer ? AssignPlayer(playerID, parameters, playerParameterID).object()
+                         : AssignFile(parameters, parameterID, constantID, linkedObject.Resolve());
     runtimeMessage_ = messageToSend == MessageToSend::Custom
                           ? AssignString(parameters, customMessageParameterID, customMessage)
                           : std::string(EnumToName(messageToSend));
