@@ -44,6 +44,8 @@ class PlayerMovement : public engine::Component, public Authored, public PlayerP
     // with ID 0.
     ScenePlayer PrepareScenePlayer() override;
     void HaltPlayer() override;
+    bool CurrentPlayerID(int& playerID) const override;
+    void SwitchToPlayer(int playerID) override;
     // PlayerTemplateInstance.
     ComponentRef<Player> PlayerInstance(int playerID) override;
 

@@ -12,7 +12,10 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
+#include "fw/actions/action_list.h"
+#include "fw/actions/action_list_manager.h"
 #include "fw/actions/steps/action_classes.h"
+#include "fw/actions/steps/flow/action_pause.h"
 #include "fw/characters/character_classes.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
@@ -197,6 +200,23 @@ TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
     EXPECT_EQ(ShownCell(bram), 16 + 0);  // Run_D
     Frames(100);
     ExpectAt(bram, {8, 2});
+}
+
+TEST_F(WalkingGameTest, SkippingACutsceneGivesTheControlsBackToThePlayerItStartedWith) {
+    auto* cutscene = world().CreateObject("Cutscene")->AddComponent<fw::Cutscene>();
+    auto wait = std::make_unique<fw::ActionPause>();
+    wait->timeToPause = 5;
+    cutscene->actions.push_back(std::move(wait));
+    cutscene->Interact();
+    Frames(1);
+    ASSERT_EQ(handler->gameState(), fw::GameState::Cutscene);
+    fw::KickStarter::SetPlayer(bram);
+    ASSERT_TRUE(bram->MoveToPoint({8, 2, 0}));
+    fw::KickStarter::actionListManager()->EndCutscene();
+    EXPECT_EQ(fw::KickStarter::player(), anna);
+    EXPECT_FALSE(bram->IsMoving());
+    Frames(1);
+    EXPECT_EQ(handler->gameState(), fw::GameState::Normal);
 }
 
 TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
