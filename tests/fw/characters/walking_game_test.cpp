@@ -182,9 +182,26 @@ TEST_F(WalkingGameTest, CharactersToldToWalkArriveAndThePlayerLockHoldsOnlyPlaye
     ExpectAt(cat, {1, 1});
 }
 
+TEST_F(WalkingGameTest, ATemplateSpawnsItsPlayerFromTheGamesTemplateFile) {
+    const auto& players = fw::KickStarter::settingsManager()->players;
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_EQ(players[2].GetSceneInstance(false), nullptr);
+    fw::Player* cara = players[2].SpawnInScene(false);
+    ASSERT_NE(cara, nullptr);
+    EXPECT_EQ(cara->name(), "Cara");
+    EXPECT_EQ(cara->ID, 2);
+    EXPECT_EQ(cara->transform().position(), (engine::Vector3{1, 1, 0}));
+    EXPECT_EQ(fw::KickStarter::player(), anna);  // spawned, not made the player
+    EXPECT_EQ(players[2].SpawnInScene(false), cara);
+
+    // A template file outside the game folder is refused, and nothing is spawned.
+    fwtest::LogCapture log;
+    EXPECT_EQ(players[3].SpawnInScene(false), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(world().FindObjectsOfType<fw::Player>().size(), 3u);
+}
+
 TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
-    // The settings list both players, so a step names Bram by his ID.
-    ASSERT_EQ(fw::KickStarter::settingsManager()->players.size(), 2u);
     fw::ActionPlayerLock lock;
     lock.playerID = 1;
     lock.doRunLock = fw::PlayerMoveLock::AlwaysRun;
