@@ -133,7 +133,9 @@ void PlayerMovement::UpdatePlayerMovement() {
     bool run = state == MouseState::DoubleClick;
     if (player->runningLocked == PlayerMoveLock::AlwaysWalk) run = false;
     if (player->runningLocked == PlayerMoveLock::AlwaysRun) run = true;
-    if (!player->MoveToPoint(*ground, run)) return;
+    const bool moved =
+        player->LockedPath() ? player->MoveAlongLockedPath(*ground, run) : player->MoveToPoint(*ground, run);
+    if (!moved) return;
     input->ResetMouseClick();
     if (!player->GetPath().empty()) ShowClickMarker(player->GetPath().back());
 }

@@ -17,6 +17,7 @@
 #include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/action_pause.h"
 #include "fw/characters/character_classes.h"
+#include "fw/characters/paths.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
 #include "fw/characters/steps/action_player_lock.h"
@@ -234,6 +235,18 @@ TEST_F(WalkingGameTest, SkippingACutsceneGivesTheControlsBackToThePlayerItStarte
     EXPECT_FALSE(bram->IsMoving());
     Frames(1);
     EXPECT_EQ(handler->gameState(), fw::GameState::Normal);
+}
+
+TEST_F(WalkingGameTest, APlayerLockedToAPathWalksAlongItToThePointNearestTheClick) {
+    engine::Object* track = world().CreateObject("Track");
+    track->transform().SetPosition({1, 2, 0});
+    auto* path = track->AddComponent<fw::Paths>();
+    path->nodes = {{9, 2, 0}};
+    anna->LockToPath(path);
+    ExpectAt(anna, {3, 2});
+    ClickAt({7, 6});
+    Frames(150);
+    ExpectAt(anna, {7, 2});
 }
 
 TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {
