@@ -146,7 +146,10 @@ bool ActionListManager::IsInSkippableCutscene() const {
 bool ActionListManager::CanAddToSkipQueue(const ActionList* list, bool addToSkipQueue) {
     if (!list || !list->IsSkippable()) return false;
     if (!HasSkipQueue()) {
-        noPlayerOnStartQueue = true;
+        // Who the player is when the queue starts, so that skipping gives the controls back.
+        int playerID = 0;
+        noPlayerOnStartQueue = !KickStarter::playerPort().CurrentPlayerID(playerID);
+        if (!noPlayerOnStartQueue) playerIDOnStartQueue = playerID;
         return true;
     }
     return addToSkipQueue;
@@ -192,6 +195,14 @@ void ActionListManager::EndCutscene() {
     const SettingsManager* settings = KickStarter::settingsManager();
     if (settings && settings->blackOutWhenSkipping) KickStarter::cameraPort().ForceOverlayForFrames(4);
     runner::RaiseSkipCutscene();
+
+    // A cutscene that switched players gives the controls back to the one it started with.
+    if (runner::PlayerSwitchingAllowed() && !noPlayerOnStartQueue && playerIDOnStartQueue >= 0) {
+        PlayerPort& players = KickStarter::playerPort();
+        int current = 0;
+        if (!players.CurrentPlayerID(current) || current != playerIDOnStartQueue)
+            players.SwitchToPlayer(playerIDOnStartQueue);
+    }
 
     // Scene entries, then asset entries: queued or unskippable ones are skipped (skipping acts only
     // on queued entries, so unskippable lists that are not queued play on); the rest are reset.

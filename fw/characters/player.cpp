@@ -1,6 +1,10 @@
 #include "fw/characters/player.h"
 
+#include "engine/object.h"
 #include "engine/transform.h"
+#include "fw/content/constant_id.h"
+#include "fw/content/scene_ref.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/saved_text.h"
 
 namespace fw {
@@ -34,6 +38,26 @@ void Player::VisitFields(FieldVisitor& v) {
     v.Field("ID", ID);
 }
 
+void Player::LockToPath(Paths* path) {
+    lockedPath_ = path;
+    if (!path) return;
+    const engine::Vector3 here = transform().position();
+    const engine::Vector2 onPath = path->PointAt(path->NearestDistanceAlong({here.x, here.y}));
+    Teleport({onPath.x, onPath.y, here.z});
+}
+
+bool Player::MoveAlongLockedPath(engine::Vector3 point, bool run) {
+    const Paths* path = lockedPath_.get();
+    if (!path) return false;
+    const engine::Vector3 here = transform().position();
+    const float from = path->NearestDistanceAlong({here.x, here.y});
+    const float to = path->NearestDistanceAlong({point.x, point.y});
+    std::vector<engine::Vector3> nodes;
+    for (const engine::Vector2& p : path->WalkBetween(from, to)) nodes.push_back({p.x, p.y, here.z});
+    SetPath(std::move(nodes), run);
+    return true;
+}
+
 PlayerCharacterData Player::SaveData() const {
     PlayerCharacterData d;
     d.playerID = ID;
@@ -56,6 +80,15 @@ PlayerCharacterData Player::SaveData() const {
         d.playerIsRunning = isRunning;
     }
     d.playerRunLock = static_cast<int>(runningLocked);
+    if (const Paths* path = lockedPath_.get()) {
+        d.playerLockedPath = true;
+        const auto* id = path->object()->GetComponent<ConstantID>();
+        d.playerActivePath = id ? id->constantID : 0;
+        if (!id)
+            FWDebug::LogWarning("Cannot save the path that Player '" + name() +
+                                    "' is locked to because it has no Constant ID component.",
+                                path->object());
+    }
     d.playerLockDirection = lockDirection;
     d.playerSpriteDirection = lockedDirection;
     d.spriteDirectionData = spriteDirectionData.SaveData();
@@ -79,6 +112,19 @@ void Player::LoadData(const PlayerCharacterData& d) {
     lockDirection = d.playerLockDirection;
     lockedDirection = d.playerSpriteDirection;
     spriteDirectionData.LoadData(d.spriteDirectionData);
+    lockedPath_.Reset();
+    if (d.playerLockedPath) {
+        engine::Object* found =
+            d.playerActivePath != 0 ? FindObjectByConstantID(d.playerActivePath) : nullptr;
+        Paths* path = found ? found->GetComponent<Paths>() : nullptr;
+        if (path)
+            lockedPath_ = path;
+        else
+            FWDebug::LogWarning(
+                "Could not find the path with Constant ID = " + std::to_string(d.playerActivePath) +
+                    " that Player '" + name() + "' was locked to",
+                object());
+    }
     if (auto nodes = RestorePathData(d.playerPathData); !nodes.empty()) {
         RestorePath(std::move(nodes), d.playerTargetNode, d.playerIsRunning);
     }

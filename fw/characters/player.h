@@ -13,7 +13,9 @@
 
 #include <string>
 
+#include "engine/handle.h"
 #include "fw/characters/char.h"
+#include "fw/characters/paths.h"
 
 namespace fw {
 
@@ -34,7 +36,9 @@ struct PlayerCharacterData {
     int playerPrevNode = 0;
     std::string playerPathData;
     bool playerIsRunning = false;
-    int playerRunLock = 0;  // PlayerMoveLock
+    bool playerLockedPath = false;
+    int playerActivePath = 0;  // constant ID of the path locked to
+    int playerRunLock = 0;     // PlayerMoveLock
     bool playerLockDirection = false;
     std::string playerSpriteDirection;
     std::string spriteDirectionData;
@@ -76,12 +80,22 @@ class Player : public Char {
     // Run time: walks become runs (AlwaysRun) or runs walks (AlwaysWalk) when the player moves it.
     PlayerMoveLock runningLocked = PlayerMoveLock::Free;
 
+    // Locks the player to a path: it is put on the path's nearest point and from then on walks only
+    // along it (see Paths). Null frees it.
+    void LockToPath(Paths* path);
+    Paths* LockedPath() const { return lockedPath_.get(); }
+    // Walks along the locked path to its point nearest `point`; false when not locked.
+    bool MoveAlongLockedPath(engine::Vector3 point, bool run);
+
     void VisitFields(FieldVisitor& v) override;
     bool IsPlayer() const override { return true; }
 
     PlayerCharacterData SaveData() const;
     // Restores position, facing, speeds, animations, label, path and directions; the ID is kept.
     void LoadData(const PlayerCharacterData& data);
+
+  private:
+    engine::Handle<Paths> lockedPath_;
 };
 
 class NPC : public Char {

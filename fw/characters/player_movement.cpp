@@ -91,6 +91,20 @@ void PlayerMovement::HaltPlayer() {
     if (Player* player = KickStarter::player()) player->Halt();
 }
 
+bool PlayerMovement::CurrentPlayerID(int& playerID) const {
+    const Player* player = KickStarter::player();
+    playerID = player ? player->ID : 0;
+    return player != nullptr;
+}
+
+void PlayerMovement::SwitchToPlayer(int playerID) {
+    const PlayerTemplate* wanted = FindPlayerTemplate(playerID);
+    Player* next = wanted ? wanted->GetSceneInstance(false) : nullptr;
+    if (!next) return;
+    if (Player* current = KickStarter::player()) current->Halt();
+    KickStarter::SetPlayer(next);
+}
+
 ComponentRef<Player> PlayerMovement::PlayerInstance(int playerID) {
     Player* player = PlayerTemplateInstance(playerID);
     return player ? ComponentRef<Player>::Of(player) : ComponentRef<Player>();
@@ -119,7 +133,9 @@ void PlayerMovement::UpdatePlayerMovement() {
     bool run = state == MouseState::DoubleClick;
     if (player->runningLocked == PlayerMoveLock::AlwaysWalk) run = false;
     if (player->runningLocked == PlayerMoveLock::AlwaysRun) run = true;
-    if (!player->MoveToPoint(*ground, run)) return;
+    const bool moved =
+        player->LockedPath() ? player->MoveAlongLockedPath(*ground, run) : player->MoveToPoint(*ground, run);
+    if (!moved) return;
     input->ResetMouseClick();
     if (!player->GetPath().empty()) ShowClickMarker(player->GetPath().back());
 }

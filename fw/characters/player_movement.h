@@ -6,7 +6,7 @@
 // and tells PlayerCursor whether that point is walkable ground, for the walk cursor of the
 // click-to-move methods (PointAndClick and StraightToCursor). In PointAndClick, a single click there
 // makes the player walk to it along a path, a double click makes it run (unless the player's run
-// lock says otherwise); the click is used up
+// lock says otherwise; a player locked to a path walks along it instead, see Paths); the click is used up
 // (ResetMouseClick) and a ClickMarker appears at the destination, replacing the previous one. A click
 // that finds no path leaves the player where it is and the click unused.
 #pragma once
@@ -44,6 +44,8 @@ class PlayerMovement : public engine::Component, public Authored, public PlayerP
     // with ID 0.
     ScenePlayer PrepareScenePlayer() override;
     void HaltPlayer() override;
+    bool CurrentPlayerID(int& playerID) const override;
+    void SwitchToPlayer(int playerID) override;
     // PlayerTemplateInstance.
     ComponentRef<Player> PlayerInstance(int playerID) override;
 

@@ -98,6 +98,11 @@ class NullPlayerPort final : public PlayerPort {
     ScenePlayer PrepareScenePlayer() override { return {}; }
     void HaltPlayer() override {}
     ComponentRef<Player> PlayerInstance(int) override { return {}; }
+    bool CurrentPlayerID(int& playerID) const override {
+        playerID = 0;
+        return false;
+    }
+    void SwitchToPlayer(int) override {}
 };
 
 class NullVariablesPort final : public VariablesPort {

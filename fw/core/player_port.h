@@ -1,6 +1,6 @@
 // What the engine core and the step runner ask of the characters subsystem: the player's movement
-// in the frame pass, the player a scene starts with when none is set, and the player a step names by
-// ID.
+// in the frame pass, the player a scene starts with, the player a step names by ID, and the player
+// a skipped cutscene gives the controls back to.
 //
 // Implemented by PlayerMovement; KickStarter::playerPort() finds it on the game engine object like
 // the component itself. Without one, the null port moves nothing and finds no player.
@@ -30,6 +30,11 @@ class PlayerPort {
     // The scene instance of the settings' player template with this ID (none is spawned); none, with
     // a warning naming the ID, when no template has it.
     virtual ComponentRef<Player> PlayerInstance(int playerID) = 0;
+    // The current player's ID; false when there is no player.
+    virtual bool CurrentPlayerID(int& playerID) const = 0;
+    // Halts the current player and makes the scene instance of the settings' player template with
+    // this ID the player; nothing without such a template or instance.
+    virtual void SwitchToPlayer(int playerID) = 0;
 
     static PlayerPort& Null();
 };

@@ -26,6 +26,8 @@ namespace {
     X(playerPrevNode)                 \
     X(playerPathData)                 \
     X(playerIsRunning)                \
+    X(playerLockedPath)               \
+    X(playerActivePath)               \
     X(playerRunLock)                  \
     X(playerLockDirection)            \
     X(playerSpriteDirection)          \

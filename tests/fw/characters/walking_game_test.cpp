@@ -12,8 +12,12 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
+#include "fw/actions/action_list.h"
+#include "fw/actions/action_list_manager.h"
 #include "fw/actions/steps/action_classes.h"
+#include "fw/actions/steps/flow/action_pause.h"
 #include "fw/characters/character_classes.h"
+#include "fw/characters/paths.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
 #include "fw/characters/steps/action_player_lock.h"
@@ -179,9 +183,26 @@ TEST_F(WalkingGameTest, CharactersToldToWalkArriveAndThePlayerLockHoldsOnlyPlaye
     ExpectAt(cat, {1, 1});
 }
 
+TEST_F(WalkingGameTest, ATemplateSpawnsItsPlayerFromTheGamesTemplateFile) {
+    const auto& players = fw::KickStarter::settingsManager()->players;
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_EQ(players[2].GetSceneInstance(false), nullptr);
+    fw::Player* cara = players[2].SpawnInScene(false);
+    ASSERT_NE(cara, nullptr);
+    EXPECT_EQ(cara->name(), "Cara");
+    EXPECT_EQ(cara->ID, 2);
+    EXPECT_EQ(cara->transform().position(), (engine::Vector3{1, 1, 0}));
+    EXPECT_EQ(fw::KickStarter::player(), anna);  // spawned, not made the player
+    EXPECT_EQ(players[2].SpawnInScene(false), cara);
+
+    // A template file outside the game folder is refused, and nothing is spawned.
+    fwtest::LogCapture log;
+    EXPECT_EQ(players[3].SpawnInScene(false), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(world().FindObjectsOfType<fw::Player>().size(), 3u);
+}
+
 TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
-    // The settings list both players, so a step names Bram by his ID.
-    ASSERT_EQ(fw::KickStarter::settingsManager()->players.size(), 2u);
     fw::ActionPlayerLock lock;
     lock.playerID = 1;
     lock.doRunLock = fw::PlayerMoveLock::AlwaysRun;
@@ -197,6 +218,35 @@ TEST_F(WalkingGameTest, ConstrainingThePlayerToRunMakesAClickRun) {
     EXPECT_EQ(ShownCell(bram), 16 + 0);  // Run_D
     Frames(100);
     ExpectAt(bram, {8, 2});
+}
+
+TEST_F(WalkingGameTest, SkippingACutsceneGivesTheControlsBackToThePlayerItStartedWith) {
+    auto* cutscene = world().CreateObject("Cutscene")->AddComponent<fw::Cutscene>();
+    auto wait = std::make_unique<fw::ActionPause>();
+    wait->timeToPause = 5;
+    cutscene->actions.push_back(std::move(wait));
+    cutscene->Interact();
+    Frames(1);
+    ASSERT_EQ(handler->gameState(), fw::GameState::Cutscene);
+    fw::KickStarter::SetPlayer(bram);
+    ASSERT_TRUE(bram->MoveToPoint({8, 2, 0}));
+    fw::KickStarter::actionListManager()->EndCutscene();
+    EXPECT_EQ(fw::KickStarter::player(), anna);
+    EXPECT_FALSE(bram->IsMoving());
+    Frames(1);
+    EXPECT_EQ(handler->gameState(), fw::GameState::Normal);
+}
+
+TEST_F(WalkingGameTest, APlayerLockedToAPathWalksAlongItToThePointNearestTheClick) {
+    engine::Object* track = world().CreateObject("Track");
+    track->transform().SetPosition({1, 2, 0});
+    auto* path = track->AddComponent<fw::Paths>();
+    path->nodes = {{9, 2, 0}};
+    anna->LockToPath(path);
+    ExpectAt(anna, {3, 2});
+    ClickAt({7, 6});
+    Frames(150);
+    ExpectAt(anna, {7, 2});
 }
 
 TEST_F(WalkingGameTest, ASwitchStepSwapsThePlayersWhereTheyStand) {

@@ -67,6 +67,8 @@ class MockPlayer : public engine::Component, public fw::PlayerPort {
     MOCK_METHOD(ScenePlayer, PrepareScenePlayer, (), (override));
     MOCK_METHOD(void, HaltPlayer, (), (override));
     MOCK_METHOD(fw::ComponentRef<fw::Player>, PlayerInstance, (int), (override));
+    MOCK_METHOD(bool, CurrentPlayerID, (int&), (const, override));
+    MOCK_METHOD(void, SwitchToPlayer, (int), (override));
 };
 
 // Stand-ins for the live global variables and a scene's locals.
