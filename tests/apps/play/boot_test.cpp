@@ -89,7 +89,6 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(fw::KickStarter::runtimeInventory(), nullptr);
     EXPECT_EQ(&fw::KickStarter::inventoryPort(),
               static_cast<fw::InventoryPort*>(fw::KickStarter::runtimeInventory()));
-<<<<<<< HEAD
     ASSERT_NE(fw::KickStarter::options(), nullptr);
     EXPECT_EQ(&fw::KickStarter::optionsPort(), static_cast<fw::OptionsPort*>(fw::KickStarter::options()));
     // The player's options were loaded (or made) as the persistent engine started.
@@ -100,7 +99,6 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(mainCamera->attachedCamera(), nullptr);
     EXPECT_EQ(mainCamera->attachedCamera()->object()->name(), "MoorCamera");
     EXPECT_EQ(engine::Camera::main(), mainCamera->Camera());
-=======
     ASSERT_NE(fw::KickStarter::playerInteraction(), nullptr);
     EXPECT_EQ(&fw::KickStarter::interactionPort(),
               static_cast<fw::InteractionPort*>(fw::KickStarter::playerInteraction()));
@@ -110,7 +108,6 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->object()->name(), "Wanderer");
     EXPECT_TRUE(handler->Characters().Contains(player));
->>>>>>> interaction
 
     // The settings' on-start list ran once and set its variable.
     EXPECT_TRUE(handler->runAtLeastOnce);
