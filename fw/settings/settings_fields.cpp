@@ -35,6 +35,12 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("loadingSceneIs", loadingSceneIs);
     v.Field("loadingSceneName", loadingSceneName);
     v.Field("loadingScene", loadingScene);
+    v.Field("useAsyncLoading", useAsyncLoading);
+    v.Field("loadingDelay", loadingDelay);
+    v.Field("manualSceneActivation", manualSceneActivation);
+    v.Field("reloadSceneWhenLoading", reloadSceneWhenLoading);
+    v.Field("cameraPerspective", cameraPerspective);
+    v.Field("movingTurning", movingTurning);
     v.Field("playerSwitching", playerSwitching);
     v.Field("shareInventory", shareInventory);
     v.Field("movementMethod", movementMethod);
