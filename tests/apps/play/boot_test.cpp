@@ -20,6 +20,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -67,9 +68,12 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 4u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 5u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
+    ASSERT_NE(fw::KickStarter::sceneChanger(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::sceneChangerPort(),
+              static_cast<fw::SceneChangerPort*>(fw::KickStarter::sceneChanger()));
 
     // Every built subsystem answers through its real component, not a null port.
     EXPECT_EQ(&fw::KickStarter::actionListPort(),
