@@ -6,6 +6,7 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/characters/marker.h"
+#include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
@@ -474,6 +475,8 @@ void SceneChanger::OnAfterChangeScene() {
         AbandonLoad();
     }
     loadingProgress = 0;
+    // The new scene's colliders may touch its navigation meshes.
+    for (NavMeshBase* navMesh : World().FindObjectsOfType<NavMeshBase>()) navMesh->IgnoreNavMeshCollisions();
     if (!preloadRoutine || !World().IsRoutineRunning(preloadRoutine)) {
         preloadRoutine = 0;
         DiscardPreload();
