@@ -63,6 +63,7 @@ void ActionSceneAdd::StartListening() {
 }
 
 void ActionSceneAdd::StopListening() {
+    if (!loadedListener_ && !unloadedListener_) return;
     engine::World& w = engine::World::Instance();
     if (loadedListener_) w.RemoveListener(loadedListener_);
     if (unloadedListener_) w.RemoveListener(unloadedListener_);
