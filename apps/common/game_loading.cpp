@@ -9,6 +9,8 @@
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
+#include "fw/persistence/loadable_templates.h"
+#include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/steps/scene_step_classes.h"
@@ -32,6 +34,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterCharacterClasses(registry);
     fw::RegisterCharacterStepClasses(registry);
     fw::RegisterSceneStepClasses(registry);
+    fw::RegisterRememberClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {
@@ -52,6 +55,7 @@ std::unique_ptr<fw::Game> LoadGameOrExplain(const std::filesystem::path& folder,
         return nullptr;
     }
     fw::Resource::InstallGame(*game);
+    fw::LoadableTemplates::InstallGame(*game);
     return game;
 }
 

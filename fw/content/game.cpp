@@ -84,6 +84,7 @@ void GameDefinition::VisitFields(FieldVisitor& v) {
     v.Field("scenes", scenes, Required());
     v.Field("references", references);
     v.Field("persistentEngine", persistentEngine);
+    v.Field("templates", templates);
     v.Field("input", input);
 }
 
@@ -155,6 +156,14 @@ std::unique_ptr<Game> Game::Load(const std::filesystem::path& folder, ContentErr
                        std::to_string(content->file.objects.size()) + " objects");
     }
 
+    for (std::size_t i = 0; i < def.templates.size(); ++i) {
+        ContentSite site{file, PointerAppend("/templates", i)};
+        auto content = ReadSceneFile(def.templates[i], assets, errors, &site);
+        if (content && content->file.objects.size() != 1)
+            errors.Add(def.templates[i], "/objects", "exactly one root object (the template)",
+                       std::to_string(content->file.objects.size()) + " objects");
+    }
+
     // Every scene is read and checked now, so that a game with a broken scene never starts; the
     // scene is read again when it loads, since loading consumes what was read.
     for (std::size_t i = 0; i < game->scenes_.size(); ++i) {
@@ -196,15 +205,33 @@ engine::Object* Game::InstantiatePersistentEngine(engine::World& world) {
         engine::LogError("The persistent engine template of '" + title() + "' needs an active scene");
         return nullptr;
     }
+    return InstantiateObjectFile(world, *scene, definition_.persistentEngine);
+}
+
+engine::Object* Game::InstantiateTemplate(engine::World& world, engine::Scene& scene, std::size_t index) {
+    if (index >= definition_.templates.size()) return nullptr;
+    return InstantiateObjectFile(world, scene, definition_.templates[index]);
+}
+
+std::unique_ptr<SceneContent> Game::ReadTemplate(std::size_t index) {
+    if (index >= definition_.templates.size()) return nullptr;
     ContentErrors errors;
     assets_->BeginLoad();
-    auto content = ReadSceneFile(definition_.persistentEngine, *assets_, errors);
+    auto content = ReadSceneFile(definition_.templates[index], *assets_, errors);
+    if (!content || !errors.empty() || content->file.objects.size() != 1) return nullptr;
+    return content;
+}
+
+engine::Object* Game::InstantiateObjectFile(engine::World& world, engine::Scene& scene,
+                                            const std::string& path) {
+    ContentErrors errors;
+    assets_->BeginLoad();
+    auto content = ReadSceneFile(path, *assets_, errors);
     if (!content || !errors.empty() || content->file.objects.size() != 1) {
-        engine::LogError("The persistent engine template '" + definition_.persistentEngine +
-                         "' cannot be copied:\n" + errors.ToString());
+        engine::LogError("The template '" + path + "' cannot be copied:\n" + errors.ToString());
         return nullptr;
     }
-    return content->Instantiate(world, *scene).front();
+    return content->Instantiate(world, scene).front();
 }
 
 void Game::Install(engine::World& world) {

@@ -7,6 +7,7 @@
 //     "scenes": ["scenes/Title.json", "scenes/Village.json"],     // build list, in build-index order
 //     "references": {"sceneManager": "managers/scene.json", ...},  // the eight manager assets
 //     "persistentEngine": "PersistentEngine.json",   // optional template of the persistent engine
+//     "templates": ["SaveableData/Prefabs/Coin.json"],  // optional object templates loadable while playing
 //     "input": {
 //       "buttons": [{"name": "InteractionA", "keys": ["mouse 0", "space"]}],
 //       "axes": [{"name": "Horizontal", "negativeButton": "left", "positiveButton": "right"}]
@@ -16,7 +17,9 @@
 // be left out (empty); one that is given must name a file of the class registered for the slot.
 // Axes take the fields of engine::InputAxisDef; key names are those of engine::KeyFromName.
 // The persistent engine template is a file in the scene format holding exactly one root object; a
-// copy of it is made each time the framework needs its persistent engine object.
+// copy of it is made each time the framework needs its persistent engine object. Each object template
+// is a file of the same kind (one root object, with children); the game copies them into scenes while
+// it plays (an object brought back into the scene it was made in, for instance).
 #pragma once
 
 #include <array>
@@ -32,6 +35,7 @@
 #include "fw/content/content_error.h"
 #include "fw/content/content_limits.h"
 #include "fw/content/fields.h"
+#include "fw/content/scene_file.h"
 
 namespace engine {
 class Object;
@@ -82,6 +86,7 @@ struct GameDefinition {
     std::vector<std::string> scenes;
     ManagerReferences references;
     std::string persistentEngine;
+    std::vector<std::string> templates;
     InputMapDesc input;
 
     void VisitFields(FieldVisitor& v);
@@ -129,6 +134,14 @@ class Game {
     // loads cleanly.
     engine::Object* InstantiatePersistentEngine(engine::World& world);
 
+    // The object templates, by content path, in game.json's order.
+    const std::vector<std::string>& templates() const { return definition_.templates; }
+    // Makes a copy of a template's root object (with its children) in `scene`; null, with the
+    // errors logged, when there is no such template or it no longer loads cleanly.
+    engine::Object* InstantiateTemplate(engine::World& world, engine::Scene& scene, std::size_t index);
+    // A template read but not instantiated (to look at its components); null when it does not load.
+    std::unique_ptr<SceneContent> ReadTemplate(std::size_t index);
+
     engine::InputMap inputMap() const { return definition_.input.ToInputMap(); }
     AssetCache& assets() { return *assets_; }
 
@@ -142,6 +155,8 @@ class Game {
 
   private:
     Game() = default;
+    engine::Object* InstantiateObjectFile(engine::World& world, engine::Scene& scene,
+                                          const std::string& path);
 
     GameDefinition definition_;
     std::vector<SceneEntry> scenes_;

@@ -265,6 +265,7 @@ void KickStarter::ClearVariables() {
     variablesPort_.Reset();
     inventoryPort_.Reset();
     levelStoragePort_.Reset();
+    levelStorageInitPort_.Reset();
     sceneChangerPort_.Reset();
     actionVariablesPort_.Reset();
 }

@@ -32,6 +32,7 @@
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
@@ -182,6 +183,9 @@ class KickStarter : public engine::Component, public Authored {
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static LevelStoragePort& levelStoragePort() { return PortFromPersistentEngine(levelStoragePort_); }
+    static LevelStorageInitPort& levelStorageInitPort() {
+        return PortFromPersistentEngine(levelStorageInitPort_);
+    }
     static SceneChangerPort& sceneChangerPort() { return PortFromPersistentEngine(sceneChangerPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
@@ -334,6 +338,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<LevelStoragePort> levelStoragePort_;
+    static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
     static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 

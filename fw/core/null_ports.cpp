@@ -4,6 +4,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scene_changer_port.h"
@@ -84,6 +85,11 @@ class NullLevelStoragePort final : public LevelStoragePort {
     void ClearCurrentLevelData() override {}
 };
 
+class NullLevelStorageInitPort final : public LevelStorageInitPort {
+  public:
+    void OnInitPersistentEngine() override {}
+};
+
 // Without a scene changer no action list can be running on the object through it: the object is
 // only destroyed, at the end of the frame.
 class NullSceneChangerPort final : public SceneChangerPort {
@@ -135,6 +141,11 @@ LocalVariablesPort& LocalVariablesPort::Null() {
 
 LevelStoragePort& LevelStoragePort::Null() {
     static NullLevelStoragePort port;
+    return port;
+}
+
+LevelStorageInitPort& LevelStorageInitPort::Null() {
+    static NullLevelStorageInitPort port;
     return port;
 }
 

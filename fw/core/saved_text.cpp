@@ -160,4 +160,60 @@ int ParseInt(std::string_view text, int fallback) {
     return ParseWhole(text, v) ? v : fallback;
 }
 
+// ---- Arrays ----
+
+namespace {
+
+template <class T, class Parse>
+std::vector<T> SplitArray(std::string_view text, Parse parse) {
+    std::vector<T> out;
+    if (text.empty()) return out;
+    for (const std::string& piece : Split(text, "|")) out.push_back(parse(piece));
+    return out;
+}
+
+template <class T, class Format>
+std::string JoinArray(const std::vector<T>& array, Format format) {
+    std::string out;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (i > 0) out += '|';
+        out += format(array[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<bool> StringToBoolArray(std::string_view text) {
+    return SplitArray<bool>(text, [](const std::string& s) { return s != "False"; });
+}
+
+std::vector<int> StringToIntArray(std::string_view text) {
+    return SplitArray<int>(text, [](const std::string& s) { return ParseInt(s, 0); });
+}
+
+std::vector<float> StringToFloatArray(std::string_view text) {
+    return SplitArray<float>(text, [](const std::string& s) { return ParseFloat(s, 0.0f); });
+}
+
+std::vector<std::string> StringToStringArray(std::string_view text) {
+    return SplitArray<std::string>(text, [](const std::string& s) { return UnescapeText(s); });
+}
+
+std::string ArrayToString(const std::vector<bool>& array) {
+    return JoinArray(array, [](bool b) { return std::string(BoolToText(b)); });
+}
+
+std::string ArrayToString(const std::vector<int>& array) {
+    return JoinArray(array, [](int i) { return ToText(i); });
+}
+
+std::string ArrayToString(const std::vector<float>& array) {
+    return JoinArray(array, [](float f) { return ToText(f); });
+}
+
+std::string ArrayToString(const std::vector<std::string>& array) {
+    return JoinArray(array, [](const std::string& s) { return EscapeText(s); });
+}
+
 }  // namespace fw::SavedText

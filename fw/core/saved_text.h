@@ -53,4 +53,17 @@ int ParseInt(std::string_view text, int fallback = 0);
 bool TryParseFloat(std::string_view text, float& out);
 bool TryParseInt(std::string_view text, int& out);
 
+// ---- Arrays: the elements' texts joined with "|" (the remembered components' list fields) ----
+// An empty text gives an empty array. Booleans are true unless the element is "False"; integers and
+// floats that do not read wholly as numbers are 0. Strings are unescaped with EscapeText's rules.
+std::vector<bool> StringToBoolArray(std::string_view text);
+std::vector<int> StringToIntArray(std::string_view text);
+std::vector<float> StringToFloatArray(std::string_view text);
+std::vector<std::string> StringToStringArray(std::string_view text);
+std::string ArrayToString(const std::vector<bool>& array);
+std::string ArrayToString(const std::vector<int>& array);
+std::string ArrayToString(const std::vector<float>& array);
+// Each element is escaped (EscapeText), so a "|" or ":" inside one cannot break the list.
+std::string ArrayToString(const std::vector<std::string>& array);
+
 }  // namespace fw::SavedText

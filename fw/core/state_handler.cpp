@@ -64,6 +64,7 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     KickStarter::inventoryPort().OnInitPersistentEngine();
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
+    KickStarter::levelStorageInitPort().OnInitPersistentEngine();
     variables.OnInitPersistentEngine();
 }
 
@@ -104,6 +105,7 @@ KickStarter* StateHandler::ActiveKickStarter() const {
 // ---- Entering states ----
 
 void StateHandler::OnEnable() {
+    ConstantIDManager::SetActive(&constantIDManager);
     onEnterGameState_ =
         EventManager::OnEnterGameState.Subscribe([this](GameState s) { OnEnterGameStateListener(s); });
     onInitialiseScene_ = EventManager::OnInitialiseScene.Subscribe([this] { OnInitialiseSceneListener(); });
@@ -112,6 +114,10 @@ void StateHandler::OnEnable() {
 void StateHandler::OnDisable() {
     onEnterGameState_.Reset();
     onInitialiseScene_.Reset();
+}
+
+void StateHandler::OnDestroy() {
+    if (ConstantIDManager::Active() == &constantIDManager) ConstantIDManager::SetActive(nullptr);
 }
 
 void StateHandler::PauseNow() {

@@ -17,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
+#include "fw/content/constant_id.h"
 #include "fw/content/fields.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/event.h"
@@ -122,6 +123,12 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(const BackgroundImage* item) { backgroundImages.Remove(item); }
     void Register(ComponentRef<Container> item) { containers.Add(item); }
     void Unregister(const Container* item) { containers.Remove(item); }
+    // ID components: kept by the constant-ID manager (see constant_id.h).
+    void Register(ComponentRef<ConstantID> item) {
+        if (ConstantID* c = item.get()) constantIDManager.Register(*c);
+    }
+    void Unregister(const ConstantID* item) { constantIDManager.Unregister(*item); }
+    ConstantIDManager& ConstantIDs() { return constantIDManager; }
     // Sets the active kick-starter; unregistering clears it only when it holds that one.
     void Register(KickStarter* kickStarter);
     void Unregister(KickStarter* kickStarter);
@@ -140,6 +147,7 @@ class StateHandler : public engine::Component, public Authored {
     // ---- Passes (the engine calls them) ----
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
@@ -191,6 +199,7 @@ class StateHandler : public engine::Component, public Authored {
     Registry<BackgroundCamera> backgroundCameras;
     Registry<BackgroundImage> backgroundImages;
     Registry<Container> containers;
+    ConstantIDManager constantIDManager;
 
     engine::RoutineId delayedPause_ = 0;
     Subscription onEnterGameState_;

@@ -94,6 +94,12 @@ struct SingleLevelData {
         v.Field("localVariablesData", localVariablesData);
     }
     bool operator==(const SingleLevelData&) const = default;
+
+    // Removes every script and transform record of that object.
+    void RemoveDataForID(int id) {
+        std::erase_if(allScriptData, [id](const ScriptData& d) { return d.objectID == id; });
+        std::erase_if(allTransformData, [id](const TransformData& d) { return d.objectID == id; });
+    }
 };
 
 }  // namespace fw

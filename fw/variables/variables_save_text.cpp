@@ -20,8 +20,11 @@ std::string LocationName(VariableLocation location) {
 std::string SceneObjectText(const GVar& v, VariableLocation location) {
     engine::Object* o = v.SceneObjectValue();
     if (!o) return "";
-    if (location == VariableLocation::Global) return SavedText::EscapeText(v.textVal);
+    // A template reference is saved by name. A global that refers to a scene instance is saved by
+    // constant ID like any other variable when the object has one, so that it finds the instance
+    // again once its scene is built; without an ID only the name can be kept.
     if (v.SaveTemplateReference()) return SavedText::EscapeText(o->name());
+    if (location == VariableLocation::Global && ConstantIDOf(o) == 0) return SavedText::EscapeText(v.textVal);
     int constantID = ConstantIDOf(o);
     if (constantID == 0) {
         variables_core::Warning("Cannot save the value of the " + LocationName(location) + " variable '" +
@@ -70,19 +73,23 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
     }
     int constantID = 0;
     bool isNumber = SavedText::TryParseInt(field, constantID);
-    if (listIsGlobal || v.SaveTemplateReference() || !isNumber) {
+    if (v.SaveTemplateReference() || !isNumber) {
         std::string name = SavedText::UnescapeText(field);
-        if (!isNumber) {
-            variables_core::Warning("Cannot restore the value of variable '" + v.label +
-                                    "' because the template '" + name +
-                                    "' was not found. Is the template placed in a loadable-asset folder "
-                                    "(SaveableData/Prefabs)?");
-            return;
-        }
+        variables_core::Warning("Cannot restore the value of variable '" + v.label +
+                                "' because the template '" + name +
+                                "' was not found. Is the template placed in a loadable-asset folder "
+                                "(SaveableData/Prefabs)?");
+        return;
     }
     if (constantID == 0) return;
     if (engine::Object* found = FindObjectByConstantID(constantID)) {
         v.SetSceneObjectValue(found);
+        return;
+    }
+    if (listIsGlobal) {
+        // Globals are loaded before the scene that holds the object is built: keep the ID, and the
+        // object is found when the value is next read.
+        v.sceneObjectVal.SetConstantID(constantID);
         return;
     }
     variables_core::Warning("Cannot restore the value of variable '" + v.label +

@@ -20,6 +20,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/level_storage.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
@@ -68,7 +69,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 5u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 6u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
     ASSERT_NE(fw::KickStarter::sceneChanger(), nullptr);
@@ -80,6 +81,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
               static_cast<fw::ActionListPort*>(fw::KickStarter::actionListManager()));
     EXPECT_EQ(&fw::KickStarter::scenesPort(), static_cast<fw::ScenesPort*>(fw::KickStarter::sceneSettings()));
     EXPECT_EQ(&fw::KickStarter::inputPort(), static_cast<fw::InputPort*>(fw::KickStarter::playerInput()));
+    ASSERT_NE(fw::KickStarter::levelStorage(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::levelStoragePort(),
+              static_cast<fw::LevelStoragePort*>(fw::KickStarter::levelStorage()));
     ASSERT_NE(fw::KickStarter::playerCursor(), nullptr);
     EXPECT_EQ(&fw::KickStarter::cursorPort(), static_cast<fw::CursorPort*>(fw::KickStarter::playerCursor()));
     EXPECT_EQ(&fw::KickStarter::localVariablesPort(),

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace st = fw::SavedText;
 
@@ -91,4 +93,22 @@ TEST(SavedTextTest, ParsingIsLenientAndFallsBack) {
     EXPECT_FLOAT_EQ(st::ParseFloat(" 2.5 ", 0), 2.5f);
     EXPECT_FLOAT_EQ(st::ParseFloat("2,5", -1), -1.0f);   // never the locale's decimal comma
     EXPECT_FLOAT_EQ(st::ParseFloat("1e99", -1), -1.0f);  // out of range for a float
+}
+
+TEST(SavedTextTest, ArraysSplitOnPipesAndKeepTheTextsOfTheirElements) {
+    EXPECT_TRUE(st::StringToIntArray("").empty());
+    EXPECT_TRUE(st::StringToStringArray("").empty());
+    EXPECT_EQ(st::StringToIntArray("3|x|-2|"), (std::vector<int>{3, 0, -2, 0}));
+    EXPECT_EQ(st::StringToBoolArray("True|False|1|"), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(st::StringToFloatArray("0.5|2"), (std::vector<float>{0.5f, 2.0f}));
+    EXPECT_EQ(st::ArrayToString(std::vector<bool>{true, false}), "True|False");
+    EXPECT_EQ(st::ArrayToString(std::vector<int>{1, -7}), "1|-7");
+    EXPECT_EQ(st::ArrayToString(std::vector<float>{0.1f}), "0.1");
+
+    // Free texts (labels a player may type or a translation may hold) cannot break the list.
+    const std::vector<std::string> labels = {"Ask about the key|door", "Time: noon", ""};
+    const std::string joined = st::ArrayToString(labels);
+    EXPECT_EQ(st::Split(joined, "|").size(), labels.size());
+    EXPECT_EQ(joined.find(':'), std::string::npos);
+    EXPECT_EQ(st::StringToStringArray(joined), labels);
 }

@@ -25,6 +25,7 @@
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
+#include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_classes.h"
@@ -71,6 +72,7 @@ class ScenesGameTest : public fwtest::WorldTest {
         fw::RegisterInventoryClasses(classes);
         fw::RegisterCharacterClasses(classes);
         fw::RegisterCharacterStepClasses(classes);
+        fw::RegisterRememberClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/scenes", errors, classes);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();
@@ -115,9 +117,12 @@ class ScenesGameTest : public fwtest::WorldTest {
         fw::KickStarter::SetSettingsManager(nullptr);
     }
 
-    // A level storage stand-in added to the persistent engine object.
+    // A level storage stand-in on the persistent engine object, in place of the real one.
     testing::NiceMock<MockLevelStorage>* AddLevelStorage() {
-        return fw::KickStarter::persistentEngine()->AddComponent<testing::NiceMock<MockLevelStorage>>();
+        engine::Object* persistent = fw::KickStarter::persistentEngine();
+        for (fw::LevelStoragePort* port : persistent->GetComponents<fw::LevelStoragePort>())
+            world().DestroyImmediate(dynamic_cast<engine::Component*>(port));
+        return persistent->AddComponent<testing::NiceMock<MockLevelStorage>>();
     }
 
     static fw::SceneChanger* changer() { return fw::KickStarter::sceneChanger(); }

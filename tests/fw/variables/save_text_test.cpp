@@ -196,6 +196,25 @@ TEST_F(SaveTextTest, SceneObjectsAreSavedByConstantIDOrName) {
     EXPECT_TRUE(logs.Contains("'Chandelier'", engine::LogLevel::Warning));
 }
 
+TEST_F(SaveTextTest, AGlobalHoldingASceneObjectFindsItAgainOnceItsSceneIsBuilt) {
+    fwtest::LogCapture logs;
+    AddGlobal(VariableType::SceneObject, 5);
+    Transfer();
+    engine::Object* door = MakeObject("Door", 40);
+    Global(5).SetSceneObjectValue(door);
+    std::string text = CreateVariablesData(runtime->globalVars, false, VariableLocation::Global);
+    EXPECT_EQ(text, "5:40");
+
+    // The game is loaded before the door's scene exists: the value waits for it.
+    world().DestroyImmediate(door);
+    Global(5).SetSceneObjectValue(nullptr);
+    ApplyVariablesData(text, runtime->globalVars, false);
+    EXPECT_EQ(Global(5).SceneObjectValue(), nullptr);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
+    engine::Object* rebuilt = MakeObject("Door", 40);
+    EXPECT_EQ(Global(5).SceneObjectValue(), rebuilt);
+}
+
 TEST_F(SaveTextTest, AssignVariablesLoadsTheLiveGlobals) {
     AddGlobal(VariableType::Integer, 1).link = fw::VarLink::CustomScript;
     AddGlobal(VariableType::String, 2);
