@@ -728,18 +728,23 @@ void SceneChanger::LoadPlayerData(const SubScenesData& data, bool loadSubScenes)
     if (!loadSubScenes) return;
 
     const bool byName = ScenesByName();
+    // A scene named twice opens once: the first one is not listed until it has loaded.
+    std::vector<int> added;
     for (std::string element : Split(byName ? data.openSubSceneNames : data.openSubScenes, '|')) {
         if (auto colon = element.find_last_of(':'); colon != std::string::npos)
             element = element.substr(colon + 1);
         if (element.empty()) continue;
+        std::optional<Target> target;
         if (byName) {
-            AddSubScene(element);
-            continue;
+            target = ResolveName(element);
+        } else {
+            int index = -1;
+            auto [end, error] = std::from_chars(element.data(), element.data() + element.size(), index);
+            if (error != std::errc() || end != element.data() + element.size()) continue;
+            target = ResolveIndex(index);
         }
-        int index = -1;
-        auto [end, error] = std::from_chars(element.data(), element.data() + element.size(), index);
-        if (error != std::errc() || end != element.data() + element.size()) continue;
-        AddSubScene(index);
+        if (!target || std::find(added.begin(), added.end(), target->index) != added.end()) continue;
+        if (byName ? AddSubScene(target->name) : AddSubScene(target->index)) added.push_back(target->index);
     }
 }
 

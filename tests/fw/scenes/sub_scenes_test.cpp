@@ -144,6 +144,8 @@ TEST_F(SubScenesTest, APlayersRecordReopensItsSubScenes) {
         {"an element with a prefix", false, {"x:2", ""}, {"Cellar"}, 0},
         {"empty and unreadable elements", false, {"|junk|1", ""}, {"Garden"}, 0},
         {"an index not in the build", false, {"9|2", ""}, {"Cellar"}, 1},
+        {"a scene named twice", false, {"2|2", ""}, {"Cellar"}, 0},
+        {"a scene named twice", false, {"2|2", ""}, {"Cellar"}, 0},
         {"names", true, {"", "Garden|old:Cellar"}, {"Garden", "Cellar"}, 0},
         {"a name not in the build", true, {"", "Attic|Cellar"}, {"Cellar"}, 1},
     };
