@@ -438,8 +438,8 @@ void SceneChanger::OnActiveSceneChanged(engine::Scene* previous, engine::Scene& 
         }
     }
     if (previous && previous->isLoaded() && previous->buildIndex() >= 0 && previous != &next) {
-        if (MultiSceneChecker* checker = MultiSceneChecker::GetSceneInstance(previous))
-            CreateSubScene(*checker);
+        MultiSceneChecker* checker = MultiSceneChecker::GetSceneInstance(previous);
+        if (checker && !HasSubScene(*previous)) CreateSubScene(*checker);
     }
 }
 
@@ -447,10 +447,13 @@ void SceneChanger::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode /*m
     // A scene opened beside the active one: its own start-up does not run, it is wrapped instead.
     if (&scene == World().activeScene()) return;
     MultiSceneChecker* checker = MultiSceneChecker::GetSceneInstance(&scene);
-    if (!checker) return;
+    if (checker && !HasSubScene(scene)) CreateSubScene(*checker);
+}
+
+bool SceneChanger::HasSubScene(const engine::Scene& scene) {
     for (SubScene* existing : World().FindObjectsOfType<SubScene>(true))
-        if (existing->object()->scene() == &scene) return;
-    CreateSubScene(*checker);
+        if (existing->object()->scene() == &scene) return true;
+    return false;
 }
 
 SubScene* SceneChanger::CreateSubScene(MultiSceneChecker& checker) {

@@ -229,6 +229,7 @@ class SceneChanger : public engine::Component, public Authored, public SceneChan
     void AbandonLoad();
     void OnActiveSceneChanged(engine::Scene* previous, engine::Scene& next);
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+    static bool HasSubScene(const engine::Scene& scene);
     void OnInitialiseScene();
     void OnAfterChangeScene();
 

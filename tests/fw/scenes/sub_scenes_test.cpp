@@ -120,6 +120,25 @@ TEST_F(SubScenesTest, ClosingTheMainScenePromotesTheSubSceneToMain) {
     EXPECT_EQ(fw::KickStarter::stateHandler()->ActiveKickStarter(), fw::KickStarter::kickStarter());
 }
 
+TEST_F(SubScenesTest, MakingASubSceneActiveSwapsItWithTheMainScene) {
+    StartGame();
+    ASSERT_TRUE(changer()->AddSubScene(kGarden));
+    Frames(2);
+    engine::Object* hallEngine = GameEngineOf("Hall");
+    engine::Object* gardenEngine = GameEngineOf("Garden");
+
+    ASSERT_TRUE(world().SetActiveScene(world().GetSceneByName("Garden")));
+    Frames(2);
+    EXPECT_EQ(fw::KickStarter::gameEngine(), gardenEngine);
+    EXPECT_TRUE(gardenEngine->activeSelf());
+    EXPECT_FALSE(hallEngine->activeSelf());
+    EXPECT_EQ(engine::Camera::allCameras().size(), 1u);
+    EXPECT_EQ(engine::Camera::main()->object()->name(), "GardenCamera");
+    ASSERT_EQ(changer()->SubScenes().size(), 1u);
+    EXPECT_EQ(changer()->SubScenes()[0]->SceneName(), "Hall");
+    EXPECT_EQ(world().sceneCount(), 2);
+}
+
 TEST_F(SubScenesTest, LeavingTheSceneEmptiesTheListAndTheSubScenesClose) {
     StartGame();
     ASSERT_TRUE(changer()->AddSubScene(kGarden));
