@@ -5,8 +5,17 @@
 
 namespace fw {
 
+namespace {
+
+bool IsAuthoredConstantID(const int& id) {
+    return id >= 0;
+}
+
+}  // namespace
+
 void ConstantID::VisitFields(FieldVisitor& v) {
-    v.Field("constantID", constantID);
+    // Negative IDs are given to objects made while playing (see ConstantIDManager).
+    v.Field("constantID", constantID, Accepting<&IsAuthoredConstantID>("a constant ID of 0 or more"));
     v.Field("retainInTemplate", retainInTemplate);
     v.Field("autoManual", autoManual);
 }

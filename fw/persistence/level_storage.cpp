@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -116,6 +117,7 @@ SingleLevelData LevelStorage::SaveSceneData(engine::Scene& scene) {
     ConstantIDManager* manager = Manager();
     if (manager) {
         for (RememberTransform* t : manager->GetComponents<RememberTransform>(scene)) {
+            if (!manager->IsRegistered(*t)) continue;
             if (t->constantID == 0) {
                 WarnNoID(*t->object());
                 continue;
@@ -123,7 +125,7 @@ SingleLevelData LevelStorage::SaveSceneData(engine::Scene& scene) {
             data.allTransformData.push_back(t->SaveTransformData());
         }
         for (Remember* r : manager->GetComponents<Remember>(scene)) {
-            if (!ActiveAndEnabled(*r)) continue;
+            if (!manager->IsRegistered(*r) || !ActiveAndEnabled(*r)) continue;
             if (r->constantID == 0) {
                 WarnNoID(*r->object());
                 continue;
@@ -171,10 +173,14 @@ void LevelStorage::LoadSceneData(const SingleLevelData& data, engine::Scene& sce
         lists->LoadData(data.activeLists, isActive ? nullptr : &scene);
 
     if (SceneSettings* settings = FindInScene<SceneSettings>(scene)) {
-        if (auto* cutscene = ConstantID::GetComponent<Cutscene>(data.onLoadCutscene, scene))
-            settings->cutsceneOnLoad.Bind(cutscene->object());
-        if (auto* cutscene = ConstantID::GetComponent<Cutscene>(data.onStartCutscene, scene))
-            settings->cutsceneOnStart.Bind(cutscene->object());
+        auto restore = [&](SceneRef<Cutscene>& ref, int id) {
+            if (auto* cutscene = ConstantID::GetComponent<Cutscene>(id, scene)) {
+                ref.SetConstantID(id);
+                ref.Bind(cutscene->object());
+            }
+        };
+        restore(settings->cutsceneOnLoad, data.onLoadCutscene);
+        restore(settings->cutsceneOnStart, data.onStartCutscene);
     }
 
     UnloadTransformData(data.allTransformData, scene);
@@ -188,16 +194,15 @@ void LevelStorage::UnloadTransformData(const std::vector<TransformData>& records
     ConstantIDManager* manager = Manager();
     if (!manager) return;
 
-    // Deletion: an object whose presence is remembered survives only when its last record says so.
-    // A record that carries savePrevented keeps the object as authored.
+    // Deletion: an object whose presence is remembered and that has no record was gone when the
+    // scene was stored. An object with a record stays whatever the record says: one that carries
+    // savePrevented keeps its authored state rather than being deleted.
     for (RememberTransform* t : manager->GetComponents<RememberTransform>(scene)) {
-        if (!t->saveScenePresence) continue;
-        const TransformData* last = nullptr;
-        for (const TransformData& record : records)
-            if (record.objectID == t->constantID) last = &record;
-        if (last) continue;
-        if (t->savePrevented) continue;
-        KickStarter::sceneChangerPort().ScheduleForDeletion(*t->object());
+        if (!t->saveScenePresence || t->savePrevented || !manager->IsRegistered(*t)) continue;
+        const bool recorded = std::any_of(records.begin(), records.end(), [&](const TransformData& record) {
+            return record.objectID == t->constantID;
+        });
+        if (!recorded) KickStarter::sceneChangerPort().ScheduleForDeletion(*t->object());
     }
 
     // Recreation and loading.
@@ -246,6 +251,9 @@ void LevelStorage::UnloadTransformData(const std::vector<TransformData>& records
         }
         if (found) found->LoadTransformData(record);
     }
+
+    // Objects made again, or moved, collide with the walkable areas no more than authored ones do.
+    for (NavMeshBase* mesh : World().FindObjectsOfType<NavMeshBase>()) mesh->IgnoreNavMeshCollisions();
 }
 
 void LevelStorage::UnloadScriptData(const std::vector<ScriptData>& records, engine::Scene& scene) {
@@ -269,6 +277,14 @@ SingleLevelData* LevelStorage::FindRecord(const engine::Scene& scene) {
     for (SingleLevelData& data : allLevelData)
         if (DataMatchesScene(data, scene)) return &data;
     return nullptr;
+}
+
+void LevelStorage::ReplaceAllLevelData(std::vector<SingleLevelData> levels) {
+    allLevelData = std::move(levels);
+    if (ConstantIDManager* manager = Manager())
+        for (const SingleLevelData& level : allLevelData)
+            for (const TransformData& record : level.allTransformData)
+                manager->NoteRuntimeID(record.objectID);
 }
 
 SingleLevelData* LevelStorage::GetLevelData() {

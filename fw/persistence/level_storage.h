@@ -52,6 +52,9 @@ class LevelStorage : public engine::Component,
     void ReturnSubSceneData(engine::Scene& subScene) override;
 
     // ---- Records ----
+    // Takes a whole list of records (a loaded save's). Objects made while playing that the records
+    // will bring back keep their IDs: later copies take IDs clear of them.
+    void ReplaceAllLevelData(std::vector<SingleLevelData> levels);
     SingleLevelData* GetLevelData();
     SingleLevelData* GetLevelData(const std::string& sceneName);
     SingleLevelData* GetLevelData(int sceneNumber);

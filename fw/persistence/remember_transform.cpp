@@ -36,6 +36,8 @@ TransformData RememberTransform::SaveTransformData() const {
     data.RotX = rotation.x;
     data.RotY = rotation.y;
     data.RotZ = rotation.z;
+    // A character turns by its facing, not by its transform.
+    if (const auto* character = object()->GetComponent<Char>()) data.RotY = character->GetAngle();
     data.ScaleX = t.localScale.x;
     data.ScaleY = t.localScale.y;
     data.ScaleZ = t.localScale.z;
@@ -94,7 +96,13 @@ void RememberTransform::LoadTransformData(const TransformData& data) {
 
     const engine::Vector3 position{data.LocX, data.LocY, data.LocZ};
     const engine::Vector3 rotation{data.RotX, data.RotY, data.RotZ};
-    if (transformSpace == GlobalLocal::Global) {
+    if (auto* character = object()->GetComponent<Char>()) {
+        if (transformSpace == GlobalLocal::Global)
+            character->Teleport(position);
+        else
+            t.localPosition = position;
+        character->SetAngle(data.RotY, true);
+    } else if (transformSpace == GlobalLocal::Global) {
         t.SetPosition(position);
         t.SetEulerAngles(rotation);
     } else {

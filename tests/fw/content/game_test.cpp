@@ -122,6 +122,35 @@ TEST_F(GameTest, APersistentEngineTemplateHoldsOneRootObjectAndIsCopiedOnRequest
     EXPECT_NE(first->transform().Find("Part"), nullptr);
 }
 
+TEST_F(GameTest, ObjectTemplatesHoldOneRootObjectAndAreCopiedIntoAScene) {
+    TempFolder root;
+    root.Write("game.json",
+               R"({"title": "T", "scenes": ["S.json"], "templates": ["Lamp.json", "Gone.json"]})");
+    root.Write("S.json", "{}");
+    root.Write("Lamp.json", R"({"objects": [{"name": "Lamp"}, {"name": "Extra"}]})");
+    EXPECT_EQ(fw::Game::Load(root.path(), errors, classes), nullptr);
+    std::vector<std::string> lines = Lines(errors);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "Lamp.json:/objects: expected exactly one root object (the template), found 2 objects");
+    EXPECT_EQ(lines[1].rfind("game.json:/templates/1:", 0), 0u) << lines[1];
+
+    errors = fw::ContentErrors();
+    root.Write("game.json", R"({"title": "T", "scenes": ["S.json"], "templates": ["Lamp.json"]})");
+    root.Write("Lamp.json", R"({"objects": [{"name": "Lamp", "children": [{"name": "Wick"}]}]})");
+    auto game = fw::Game::Load(root.path(), errors, classes);
+    ASSERT_TRUE(game) << errors.ToString();
+    game->Install(world());
+    world().LoadScene(0);
+    Frames(1);
+    engine::Object* copy = game->InstantiateTemplate(world(), *world().activeScene(), 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Lamp");
+    EXPECT_NE(copy->transform().Find("Wick"), nullptr);
+    EXPECT_EQ(copy->scene(), world().activeScene());
+    EXPECT_EQ(game->InstantiateTemplate(world(), *world().activeScene(), 1), nullptr);
+}
+
 TEST_F(GameTest, ASceneThatBreaksAfterStartFailsToLoadAndLeavesNothingBehind) {
     TempFolder root;
     root.Write("game.json", R"({"title": "T", "scenes": ["S.json"]})");

@@ -97,6 +97,8 @@ TEST_F(SceneFileTest, EachBrokenSceneGivesItsExactError) {
         {R"({"objects": [{"name": "Hall", "components": [{"class": "ConstantID", "constantID": 1}],
                           "children": [{"components": [{"class": "ConstantID", "constantID": 1}]}]}]})",
          {R"(s.json:/objects/0/children/0/components/0/constantID: expected a constant ID unique to one object, found 1 (also used by "Hall" at /objects/0/components/0))"}},
+        {R"({"objects": [{"components": [{"class": "ConstantID", "constantID": -5}]}]})",
+         {"s.json:/objects/0/components/0/constantID: expected a constant ID of 0 or more, found -5"}},
         {R"({"objects": [{"components": [null]}]})",
          {"s.json:/objects/0/components/0: expected a component object, found null"}},
         {R"({"objects": [{"layer": 40}]})",

@@ -36,8 +36,10 @@
 #include "fw/persistence/remember/remember_variables.h"
 #include "fw/persistence/remember_transform.h"
 #include "fw/persistence/save_format.h"
+#include "fw/persistence/serializer.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/scenes/scene_settings.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/steps/variable_classes.h"
@@ -126,10 +128,10 @@ class LevelsTest : public fwtest::WorldTest {
         storage->ReturnCurrentLevelData();
         Frames(1);  // deletions happen at the end of the frame
     }
-    // Each stored record written in the format and read back, as a save file carries them.
+    // The stored records written into a save text in the format and read back from it.
     void RoundTripRecords(fw::iFileFormatHandler& format) {
-        std::string text = format.SerializeAllRoomData(storage->allLevelData);
-        auto read = format.DeserializeAllRoomData(text);
+        std::string text = fw::MergeSaveText(fw::SaveData{}, storage->allLevelData, format);
+        auto read = fw::ExtractSceneData(text, format);
         ASSERT_TRUE(read);
         storage->allLevelData = *read;
     }
@@ -165,11 +167,12 @@ std::vector<ComponentCase> ComponentCases() {
     return {
         {"RememberName and RememberTag on one object",
          [] {
-             Obj(10)->SetName("Old sign");
+             // Free text with the save text's own separators in it.
+             Obj(10)->SetName("Old sign: || closed|ROOMDELIMITER|");
              Obj(10)->tag = "Finish";
          },
          [] {
-             EXPECT_EQ(Obj(10)->name(), "Old sign");
+             EXPECT_EQ(Obj(10)->name(), "Old sign: || closed|ROOMDELIMITER|");
              EXPECT_EQ(Obj(10)->tag, "Finish");
          }},
         {"RememberCollider", [] { Get<engine::BoxCollider2D>(11)->SetEnabled(false); },
@@ -238,6 +241,17 @@ std::vector<ComponentCase> ComponentCases() {
          }},
         {"RememberActionListParameters", [] { Get<fw::ActionList>(17)->parameters[0].intValue = 9; },
          [] { EXPECT_EQ(Get<fw::ActionList>(17)->parameters[0].intValue, 9); }},
+        {"the scene settings' cutscene on start",
+         [] {
+             auto& ref = fw::KickStarter::sceneSettings()->cutsceneOnStart;
+             ref.SetConstantID(17);
+             ref.Bind(Obj(17));
+         },
+         [] {
+             const auto& ref = fw::KickStarter::sceneSettings()->cutsceneOnStart;
+             ASSERT_TRUE(ref);
+             EXPECT_EQ(ref->object(), Obj(17));
+         }},
         {"RememberTransform",
          [] {
              auto& t = Obj(20)->transform();
@@ -349,6 +363,27 @@ TEST_F(LevelsTest, ADeletedObjectStaysDeletedAndASpawnedOneComesBack) {
     }
 }
 
+TEST_F(LevelsTest, CopiesMadeAfterALoadedSaveTakeIDsClearOfTheSavesCopies) {
+    // A save from another run holds a lantern copy with a run-time ID; this run has made none yet.
+    fw::SingleLevelData hall;
+    hall.sceneName = "Hall";
+    fw::TransformData lantern;
+    lantern.objectID = -3 * fw::ConstantIDManager::kRuntimeIDBlockSize;
+    lantern.bringBack = true;
+    lantern.linkedTemplateID = 500;
+    lantern.LocX = 2;
+    hall.allTransformData.push_back(lantern);
+    storage->ReplaceAllLevelData({hall});
+
+    engine::Object* made = SpawnLantern({0, 0, 0});
+    const int madeID = made->GetComponent<fw::RememberTransform>()->constantID;
+    EXPECT_LT(madeID, lantern.objectID - fw::ConstantIDManager::kRuntimeIDBlockSize + 1);
+    world().Destroy(made);
+    RebuildHall();
+    ASSERT_NE(Obj(lantern.objectID), nullptr);
+    EXPECT_EQ(Obj(lantern.objectID)->transform().position().x, 2);
+}
+
 TEST_F(LevelsTest, ARecordWithoutATemplateIsWarnedAboutAndSkipped) {
     fwtest::LogCapture logs;
     SpawnLantern({1, 1, 0});
@@ -357,6 +392,28 @@ TEST_F(LevelsTest, ARecordWithoutATemplateIsWarnedAboutAndSkipped) {
     RebuildHall();
     EXPECT_EQ(CountNamed("Lantern"), 0);
     EXPECT_TRUE(logs.Contains("Could not find a loadable template with ID", engine::LogLevel::Warning));
+}
+
+TEST_F(LevelsTest, ARememberedTransformIsPutBackUnderItsParent) {
+    fwtest::LogCapture logs;
+    engine::Transform& statue = Obj(20)->transform();
+    statue.SetParent(&Obj(13)->transform(), true);  // onto the chest
+    statue.SetPosition({5, 5, 0});
+    storage->StoreCurrentLevelData();
+    RebuildHall();
+    ASSERT_NE(Obj(20)->transform().parent(), nullptr);
+    EXPECT_EQ(&Obj(20)->transform().parent()->object(), Obj(13));
+    EXPECT_LT((Obj(20)->transform().position() - Vector3{5, 5, 0}).Magnitude(), 1e-4f);
+
+    // Taken off again, it is stored without a parent; a parent without an ID cannot be stored.
+    Obj(20)->transform().SetParent(nullptr, true);
+    storage->StoreCurrentLevelData();
+    RebuildHall();
+    EXPECT_EQ(Obj(20)->transform().parent(), nullptr);
+    Obj(20)->transform().SetParent(&world().CreateObject("Plinth")->transform(), true);
+    storage->StoreCurrentLevelData();
+    EXPECT_TRUE(logs.Contains("Could not save Statue's parent since it has no Constant ID",
+                              engine::LogLevel::Warning));
 }
 
 // ---- savePrevented ----
@@ -414,6 +471,14 @@ TEST_F(LevelsTest, RecordsAreKeptOnePerSceneAndCleared) {
     storage->ClearCurrentLevelData();
     EXPECT_TRUE(storage->allLevelData.empty());
     storage->StoreCurrentLevelData();
+    // A component without an ID is left out, with a warning.
+    fwtest::LogCapture logs;
+    world().CreateObject("Rug")->AddComponent<fw::RememberName>();
+    storage->StoreCurrentLevelData();
+    EXPECT_TRUE(logs.Contains("'Rug' was not saved because its ConstantID number has not been set",
+                              engine::LogLevel::Warning));
+    for (const auto& record : storage->GetLevelData()->allScriptData) EXPECT_NE(record.objectID, 0);
+
     // A restart of the persistent engine forgets every scene.
     fw::KickStarter::stateHandler()->Initialise(false);
     EXPECT_TRUE(storage->allLevelData.empty());
@@ -455,7 +520,12 @@ TEST_F(LevelsTest, LookupsPreferTheSceneAskedForWhileASubSceneIsOpen) {
 
     // A sub-scene is stored before it closes and restored when added again.
     shelf->SetName("Empty shelf");
+    storage->StoreAllOpenLevelData();
+    ASSERT_EQ(storage->allLevelData.size(), 2u);
+    EXPECT_EQ(storage->allLevelData[0].sceneName, "Hall");  // the active scene first
+    EXPECT_EQ(storage->allLevelData[1].sceneName, "Annex");
     storage->StoreSubSceneData(*annex);
+    EXPECT_EQ(storage->allLevelData.size(), 2u);
     world().UnloadSceneAsync(annex);
     Frames(2);
     EXPECT_EQ(ids.GetConstantID(30, *hall, false), nullptr);
