@@ -15,6 +15,7 @@
 #include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/scenes/steps/scene_step_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
@@ -35,6 +36,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterCharacterClasses(registry);
     fw::RegisterCharacterStepClasses(registry);
     fw::RegisterCameraClasses(registry);
+    fw::RegisterSceneStepClasses(registry);
     fw::RegisterRememberClasses(registry);
     fw::RegisterInteractionClasses(registry);
 }

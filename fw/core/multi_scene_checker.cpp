@@ -69,9 +69,11 @@ void MultiSceneChecker::Start() {
     }
     // The game has no save system yet, so no saved game can be waiting to be restored and every
     // scene start is the ordinary one of the save system's after-load step: the scene is announced,
-    // then started.
+    // restored from its stored record (if it was visited before), started, and the change is over.
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
+    KickStarter::levelStoragePort().ReturnCurrentLevelData();
     KickStarter::scenesPort().OnStart();
+    EventManager::OnAfterChangeScene.Invoke(LoadingGame::No);
 }
 
 }  // namespace fw

@@ -4,7 +4,7 @@
 // KickStarter on the same object; on the first frame it hands over to the save system's after-load
 // step (without a save system: raises OnInitialiseScene and starts the scene through the scene
 // settings, which is what that step does when no saved game is pending). In a scene added to the active one
-// it registers that scene as a sub-scene instead, and the scene's own start-up does not run. While enabled in
+// the scene's own start-up does not run: the scene changer wraps the scene as a sub-scene. While enabled in
 // the active scene, its KickStarter is the state handler's active kick-starter.
 #pragma once
 

@@ -1,9 +1,14 @@
 #include "fw/scenes/scene_settings.h"
 
+#include "engine/world.h"
 #include "fw/actions/adv_game_lists.h"
+#include "fw/characters/player.h"
+#include "fw/characters/player_start.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
+#include "fw/scenes/scene_changer.h"
 
 namespace fw {
 
@@ -13,20 +18,74 @@ void SceneSettings::VisitFields(FieldVisitor& v) {
     v.Field("cutsceneOnLoad", cutsceneOnLoad);
     v.Field("actionListAssetOnStart", actionListAssetOnStart);
     v.Field("actionListAssetOnLoad", actionListAssetOnLoad);
+    v.Field("defaultPlayerStart", defaultPlayerStart);
+    v.Field("attributes", attributes);
+    v.Field("overrideCameraPerspective", overrideCameraPerspective);
+    v.Field("cameraPerspective", cameraPerspective);
+    v.Field("movingTurning", movingTurning);
 }
 
 void SceneSettings::OnStart() {
+    AssignPlayerStart();
     PlayStartCutscene();
+}
+
+void SceneSettings::AssignPlayerStart() {
+    Player* player = KickStarter::player();
+    PlayerStart* start = GetPlayerStart(player ? player->ID : -1);
+    if (!start) {
+        if (player)
+            FWDebug::LogWarning(
+                "No default PlayerStart was found.  The Player and camera may not be set up correctly until "
+                "one is defined in the Scene Manager.");
+        return;
+    }
+    // The start's own placement, then the offset the player kept from a marker in the last scene.
+    SceneChanger* changer = KickStarter::sceneChanger();
+    const engine::Vector3 position =
+        changer ? changer->GetStartPosition(start->Position()) : start->Position();
+    start->PlacePlayerAt();
+    if (player && changer) player->Teleport(position);
+}
+
+PlayerStart* SceneSettings::GetPlayerStart(int playerID) const {
+    SceneChanger* changer = KickStarter::sceneChanger();
+    const PreviousScene previous = changer ? changer->GetPreviousScene() : PreviousScene{};
+    PlayerStart* defaultStart = defaultPlayerStart.get();
+    for (PlayerStart* start : world().FindObjectsOfType<PlayerStart>()) {
+        if (start == defaultStart || !start->isActiveAndEnabled()) continue;
+        if (start->MatchesPreviousScene(playerID, previous)) return start;
+    }
+    return defaultStart;
 }
 
 void SceneSettings::PlayStartCutscene() {
     if (StateHandler* handler = KickStarter::stateHandler()) handler->PlayGlobalOnStart();
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnStartScene();
-    RunList(cutsceneOnStart, actionListAssetOnStart);
+    RunOnStartList();
 }
 
 void SceneSettings::OnLoad() {
     RunList(cutsceneOnLoad, actionListAssetOnLoad);
+}
+
+GVar* SceneSettings::GetAttribute(int id) {
+    for (GVar& attribute : attributes)
+        if (attribute.id == id) return &attribute;
+    return nullptr;
+}
+
+CameraPerspective SceneSettings::GetCameraPerspective() const {
+    if (overrideCameraPerspective) return cameraPerspective;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings ? settings->cameraPerspective : CameraPerspective::TwoD;
+}
+
+bool SceneSettings::IsTopDown() const {
+    if (!IsEngine2D()) return false;
+    if (overrideCameraPerspective) return movingTurning == MovingTurning::TopDown;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    return settings && settings->movingTurning == MovingTurning::TopDown;
 }
 
 void SceneSettings::RunList(const SceneRef<Cutscene>& cutscene, const AssetRef<ActionListAsset>& asset) {

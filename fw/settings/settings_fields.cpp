@@ -42,6 +42,12 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("loadingSceneIs", loadingSceneIs);
     v.Field("loadingSceneName", loadingSceneName);
     v.Field("loadingScene", loadingScene);
+    v.Field("useAsyncLoading", useAsyncLoading);
+    v.Field("loadingDelay", loadingDelay);
+    v.Field("manualSceneActivation", manualSceneActivation);
+    v.Field("reloadSceneWhenLoading", reloadSceneWhenLoading);
+    v.Field("cameraPerspective", cameraPerspective);
+    v.Field("movingTurning", movingTurning);
     v.Field("playerSwitching", playerSwitching);
     v.Field("players", players);
     v.Field("shareInventory", shareInventory);

@@ -20,6 +20,14 @@ class PlayerTemplate;
 enum class ChooseSceneBy { Number = 0, Name = 1 };
 FW_ENUM(ChooseSceneBy, Number, Name)
 
+// How the game's scenes are seen: flat (2D), flat backgrounds with 3D characters, or full 3D.
+enum class CameraPerspective { TwoD = 0, TwoPointFiveD = 1, ThreeD = 2 };
+FW_ENUM(CameraPerspective, TwoD, TwoPointFiveD, ThreeD)
+
+// How characters move in a 2D game: on the engine's 2D plane (x, y) or seen from above.
+enum class MovingTurning { Unity2D = 0, TopDown = 1 };
+FW_ENUM(MovingTurning, Unity2D, TopDown)
+
 enum class ShowDebugLogs { Always = 0, OnlyWarningsOrErrors = 1, Never = 2 };
 FW_ENUM(ShowDebugLogs, Always, OnlyWarningsOrErrors, Never)
 
@@ -109,6 +117,16 @@ struct SettingsManager {
     ChooseSceneBy loadingSceneIs = ChooseSceneBy::Number;
     std::string loadingSceneName;
     int loadingScene = 0;
+    // Scenes load in the background (progress reported, activation held at 0.9 until allowed).
+    bool useAsyncLoading = false;
+    // Real-time seconds the loading scene stays before the target starts loading, and again after.
+    float loadingDelay = 0;
+    // A loaded scene waits for SceneChanger::ActivateLoadedScene before it becomes active.
+    bool manualSceneActivation = false;
+    // Loading a saved game into the scene that is open reloads that scene.
+    bool reloadSceneWhenLoading = false;
+    CameraPerspective cameraPerspective = CameraPerspective::TwoD;
+    MovingTurning movingTurning = MovingTurning::Unity2D;
 
     // Player
     PlayerSwitching playerSwitching = PlayerSwitching::DoNotAllow;

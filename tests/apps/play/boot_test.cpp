@@ -28,6 +28,7 @@
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/persistence/level_storage.h"
 #include "fw/persistence/options.h"
+#include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/variables/local_variables.h"
@@ -64,9 +65,12 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 5u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 7u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
+    ASSERT_NE(fw::KickStarter::sceneChanger(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::sceneChangerPort(),
+              static_cast<fw::SceneChangerPort*>(fw::KickStarter::sceneChanger()));
 
     // Every built subsystem answers through its real component, not a null port.
     EXPECT_EQ(&fw::KickStarter::actionListPort(),
