@@ -12,6 +12,7 @@
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/state_handler.h"
 
 namespace fw {
 
@@ -188,6 +189,7 @@ void ActionListManager::EndList(ActiveList& activeList) {
 void ActionListManager::EndCutscene() {
     if (!IsInSkippableCutscene()) return;
     runner::RaiseSkipCutscene();
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->StopSkippableSounds();
 
     // Scene entries, then asset entries: queued or unskippable ones are skipped (skipping acts only
     // on queued entries, so unskippable lists that are not queued play on); the rest are reset.

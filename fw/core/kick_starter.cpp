@@ -75,6 +75,10 @@ const MenuManager* KickStarter::menuManager() {
 StateHandler* KickStarter::stateHandler() {
     return FromPersistentEngine(stateHandler_);
 }
+SoundtrackPort* KickStarter::MusicEngine() {
+    StateHandler* handler = stateHandler();
+    return handler ? handler->GetMusicEngine() : nullptr;
+}
 EventManager* KickStarter::eventManager() {
     return FromGameEngine(eventManager_);
 }
@@ -264,6 +268,7 @@ void KickStarter::ClearVariables() {
     localVariablesPort_.Reset();
     variablesPort_.Reset();
     inventoryPort_.Reset();
+    speechPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

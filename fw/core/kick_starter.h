@@ -35,6 +35,8 @@
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/soundtrack_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -83,6 +85,12 @@ class KickStarter : public engine::Component, public Authored {
         return FromPersistentEngine(runtimeVariables_);
     }
     static StateHandler* stateHandler();
+    // The state handler's music engine, made on first request; null without a state handler.
+    template <class T = Music>
+    static T* music() {
+        return dynamic_cast<T*>(MusicEngine());
+    }
+    static SoundtrackPort* MusicEngine();
     template <class T = SceneChanger>
     static T* sceneChanger() {
         return FromPersistentEngine(sceneChanger_);
@@ -179,6 +187,7 @@ class KickStarter : public engine::Component, public Authored {
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
+    static SpeechPort& speechPort() { return PortFromGameEngine(speechPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -329,6 +338,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
+    static inline ComponentRef<SpeechPort> speechPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -5,6 +5,7 @@
 #include "fw/core/inventory_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -72,6 +73,11 @@ class NullLocalVariablesPort final : public LocalVariablesPort {
     void OnInitGameEngine() override {}
 };
 
+class NullSpeechPort final : public SpeechPort {
+  public:
+    bool IsSpeechAudioPlaying() const override { return false; }
+};
+
 }  // namespace
 
 ActionListPort& ActionListPort::Null() {
@@ -111,6 +117,11 @@ VariablesPort& VariablesPort::Null() {
 
 LocalVariablesPort& LocalVariablesPort::Null() {
     static NullLocalVariablesPort port;
+    return port;
+}
+
+SpeechPort& SpeechPort::Null() {
+    static NullSpeechPort port;
     return port;
 }
 

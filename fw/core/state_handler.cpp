@@ -1,9 +1,12 @@
 #include "fw/core/state_handler.h"
 
 #include "engine/audio_mixer.h"
+#include "engine/audio_source.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/content/class_registry.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 namespace fw {
@@ -170,6 +173,48 @@ bool StateHandler::InLoadingScene() const {
     return settings && settings->IsInLoadingScene();
 }
 
+// ---- Sounds ----
+
+void StateHandler::UpdateAllMaxVolumes() {
+    sounds.ForEach([](SoundPort* sound) { sound->SetMaxVolume(); });
+}
+
+void StateHandler::StopSkippableSounds() {
+    sounds.ForEach([](SoundPort* sound) { sound->StopIfSkippable(); });
+}
+
+namespace {
+
+// An object of its own, kept across scene loads by the engine it carries, with a 2D audio source
+// that does not play on start and the engine's component made by its class name.
+ComponentRef<SoundtrackPort> MakeSoundtrackEngine(std::string_view objectName, std::string_view className) {
+    auto component = ClassRegistry::Global().CreateByName<engine::Component>(className);
+    auto* port = dynamic_cast<SoundtrackPort*>(component.get());
+    if (!port) {
+        FWDebug::LogWarning("Cannot create the " + std::string(className) +
+                            " engine: its class is not registered.");
+        return {};
+    }
+    engine::Object* made = engine::World::Instance().CreateObject(std::string(objectName));
+    engine::World::Instance().BeginConstruction();
+    made->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    engine::Component* added = made->AddComponent(std::move(component));
+    engine::World::Instance().EndConstruction();
+    return ComponentRef<SoundtrackPort>(port, added);
+}
+
+}  // namespace
+
+SoundtrackPort* StateHandler::GetMusicEngine() {
+    if (!music_) music_ = MakeSoundtrackEngine("_Music", "Music");
+    return music_.get();
+}
+
+SoundtrackPort* StateHandler::GetAmbienceEngine() {
+    if (!ambience_) ambience_ = MakeSoundtrackEngine("_Ambience", "Ambience");
+    return ambience_.get();
+}
+
 void StateHandler::Update() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) {
@@ -181,6 +226,7 @@ void StateHandler::Update() {
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
+    sounds.ForEach([](SoundPort* sound) { sound->_Update(); });
 }
 
 void StateHandler::LateUpdate() {
