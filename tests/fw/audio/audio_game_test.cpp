@@ -41,6 +41,9 @@ class AudioGameTest : public coretest::CoreTest {
         fw::RegisterUIClasses(classes);
         fw::RegisterInventoryClasses(classes);
         fw::RegisterAudioClasses(classes);
+        // The world's reset keeps the mixer and the clock: a paused test must not silence the next.
+        world().audio().SetListenerPaused(false);
+        world().time().SetTimeScale(1);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/audio", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

@@ -96,6 +96,9 @@ class SoundtrackTest : public coretest::CoreTest {
     void SetUp() override {
         coretest::CoreTest::SetUp();
         fw::RegisterAudioClasses();
+        // The world's reset keeps the mixer and the clock: a paused test must not silence the next.
+        world().audio().SetListenerPaused(false);
+        world().time().SetTimeScale(1);
         auto settings = coretest::QuietSettings();
         settings->musicStorages = {Track(0, 4), Track(1, 1), Track(2, 4)};
         settings->ambienceStorages = {Track(0, 1)};
