@@ -8,6 +8,7 @@
 #include "engine/audio_mixer.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/actions/asset_object.h"
 #include "fw/audio/audio_mixing.h"
 #include "fw/characters/player.h"
 #include "fw/content/constant_id.h"
@@ -368,6 +369,13 @@ void Sound::OnEnable() {
     SnapSmoothVolume();
 }
 
+void Sound::Start() {
+    if (StateHandler* handler = KickStarter::stateHandler()) {
+        handler->Register(ComponentRef<SoundPort>(this, this));
+        gameIsPaused = handler->IsPaused();
+    }
+}
+
 void Sound::OnDisable() {
     if (StateHandler* handler = KickStarter::stateHandler())
         handler->Unregister(static_cast<SoundPort*>(this));
@@ -450,7 +458,9 @@ void Sound::RestoreSaveFields(bool isPlaying, bool isLooping, int samplePoint, c
     if (!source) return;
     if (isPlaying) {
         if (!clipID.empty() && clipID != clipAssetPath_) {
-            if (engine::AudioClipPtr clip = KnownClip(clipID)) AssignClip(*source, clip, clipID);
+            engine::AudioClipPtr clip = KnownClip(clipID);
+            if (!clip) clip = LoadableAssets::Retrieve<engine::AudioClip>(clipID);
+            if (clip) AssignClip(*source, clip, clipID);
         }
         PlayAtPoint(isLooping, samplePoint);
     } else {

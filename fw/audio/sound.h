@@ -119,6 +119,8 @@ class Sound : public engine::Component, public Authored, public SoundPort {
 
     // ---- Engine calls ----
     void OnEnable() override;
+    // Registers again: a sound enabled in a scene before its framework started had no state handler.
+    void Start() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
     void _Update() override;

@@ -215,6 +215,7 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
     player_ = value;
     Player* p = player_.get();
     if (!p) return;
+    if (StateHandler* handler = stateHandler()) handler->UpdateAllMaxVolumes();
     if (EventManager* events = eventManager()) events->Call_OnSetPlayer(p);
 }
 
