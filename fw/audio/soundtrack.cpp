@@ -519,6 +519,8 @@ void Soundtrack::LoadMainData(const SoundtrackSaveData& data) {
 // ---- Lifecycle ----
 
 void Soundtrack::Awake() {
+    const SettingsManager* s = Settings();
+    playWhilePaused = s && s->*SettingsFields().playWhilePaused;
     surviveSceneChange = true;
     World().DontDestroyOnLoad(object());
     queuedSoundtrack.clear();
@@ -546,62 +548,52 @@ void Soundtrack::ResetAll() {
     DestroyCrossfades();
 }
 
-// ---- Music and Ambience ----
+// ---- Settings-backed behaviour ----
+
+const std::vector<MusicStorage>* Soundtrack::Storages() const {
+    const SettingsManager* s = Settings();
+    return s ? &(s->*SettingsFields().storages) : nullptr;
+}
+float Soundtrack::LoadFadeTime() const {
+    const SettingsManager* s = Settings();
+    return s ? s->*SettingsFields().loadFadeTime : 0;
+}
+bool Soundtrack::CrossfadeWhenLoading() const {
+    const SettingsManager* s = Settings();
+    return s && s->*SettingsFields().crossfadeWhenLoading;
+}
+bool Soundtrack::RestartTrackWhenLoading() const {
+    const SettingsManager* s = Settings();
+    return s && s->*SettingsFields().restartTrackWhenLoading;
+}
+std::string Soundtrack::MixerGroupName() const {
+    const SettingsManager* s = Settings();
+    return s ? s->*SettingsFields().mixerGroup : std::string();
+}
 
 bool Music::EndsOthers() const {
     const SettingsManager* s = Settings();
     return s && s->autoEndOtherMusicWhenPlayed;
 }
-const std::vector<MusicStorage>* Music::Storages() const {
-    const SettingsManager* s = Settings();
-    return s ? &s->musicStorages : nullptr;
-}
-float Music::LoadFadeTime() const {
-    const SettingsManager* s = Settings();
-    return s ? s->loadMusicFadeTime : 0;
-}
-bool Music::CrossfadeWhenLoading() const {
-    const SettingsManager* s = Settings();
-    return s && s->crossfadeMusicWhenLoading;
-}
-bool Music::RestartTrackWhenLoading() const {
-    const SettingsManager* s = Settings();
-    return s && s->restartMusicTrackWhenLoading;
-}
-std::string Music::MixerGroupName() const {
-    const SettingsManager* s = Settings();
-    return s ? s->musicMixerGroup : std::string();
-}
-void Music::Awake() {
-    const SettingsManager* s = Settings();
-    playWhilePaused = s && s->playMusicWhilePaused;
-    Soundtrack::Awake();
+
+const SoundtrackSettings& Music::SettingsFields() const {
+    static constexpr SoundtrackSettings fields{&SettingsManager::musicStorages,
+                                               &SettingsManager::playMusicWhilePaused,
+                                               &SettingsManager::loadMusicFadeTime,
+                                               &SettingsManager::crossfadeMusicWhenLoading,
+                                               &SettingsManager::restartMusicTrackWhenLoading,
+                                               &SettingsManager::musicMixerGroup};
+    return fields;
 }
 
-const std::vector<MusicStorage>* Ambience::Storages() const {
-    const SettingsManager* s = Settings();
-    return s ? &s->ambienceStorages : nullptr;
-}
-float Ambience::LoadFadeTime() const {
-    const SettingsManager* s = Settings();
-    return s ? s->loadAmbienceFadeTime : 0;
-}
-bool Ambience::CrossfadeWhenLoading() const {
-    const SettingsManager* s = Settings();
-    return s && s->crossfadeAmbienceWhenLoading;
-}
-bool Ambience::RestartTrackWhenLoading() const {
-    const SettingsManager* s = Settings();
-    return s && s->restartAmbienceTrackWhenLoading;
-}
-std::string Ambience::MixerGroupName() const {
-    const SettingsManager* s = Settings();
-    return s ? s->sfxMixerGroup : std::string();
-}
-void Ambience::Awake() {
-    const SettingsManager* s = Settings();
-    playWhilePaused = s && s->playAmbienceWhilePaused;
-    Soundtrack::Awake();
+const SoundtrackSettings& Ambience::SettingsFields() const {
+    static constexpr SoundtrackSettings fields{&SettingsManager::ambienceStorages,
+                                               &SettingsManager::playAmbienceWhilePaused,
+                                               &SettingsManager::loadAmbienceFadeTime,
+                                               &SettingsManager::crossfadeAmbienceWhenLoading,
+                                               &SettingsManager::restartAmbienceTrackWhenLoading,
+                                               &SettingsManager::sfxMixerGroup};
+    return fields;
 }
 
 }  // namespace fw

@@ -68,6 +68,17 @@ class MusicCrossfade : public engine::Component {
     engine::Handle<engine::AudioSource> _audioSource;
 };
 
+// Where a soundtrack's behaviour is authored in the settings.
+struct SoundtrackSettings {
+    std::vector<MusicStorage> SettingsManager::*storages;
+    bool SettingsManager::*playWhilePaused;
+    float SettingsManager::*loadFadeTime;
+    bool SettingsManager::*crossfadeWhenLoading;
+    bool SettingsManager::*restartTrackWhenLoading;
+    // The group of tracks without their own.
+    std::string SettingsManager::*mixerGroup;
+};
+
 class Soundtrack : public Sound, public SoundtrackPort {
   public:
     std::vector<QueuedSoundtrack> queuedSoundtrack;
@@ -104,12 +115,12 @@ class Soundtrack : public Sound, public SoundtrackPort {
 
     // ---- Settings-backed behaviour ----
     virtual bool EndsOthers() const { return false; }
-    virtual const std::vector<MusicStorage>* Storages() const = 0;
+    virtual const std::vector<MusicStorage>* Storages() const;
     virtual bool IsMusic() const = 0;
-    virtual float LoadFadeTime() const = 0;
-    virtual bool CrossfadeWhenLoading() const = 0;
-    virtual bool RestartTrackWhenLoading() const = 0;
-    virtual std::string MixerGroupName() const = 0;
+    virtual float LoadFadeTime() const;
+    virtual bool CrossfadeWhenLoading() const;
+    virtual bool RestartTrackWhenLoading() const;
+    virtual std::string MixerGroupName() const;
 
     // ---- Main record ----
     SoundtrackSaveData SaveMainData() override;
@@ -124,6 +135,7 @@ class Soundtrack : public Sound, public SoundtrackPort {
     int timeSamplesBackup = -1;
 
   protected:
+    virtual const SoundtrackSettings& SettingsFields() const = 0;
     bool IsSoundtrack() const override { return true; }
     void OnInitialiseScene() override;
 
@@ -152,26 +164,20 @@ class Music : public Soundtrack {
     Music() { soundType = SoundType::Music; }
     void VisitFields(FieldVisitor& /*v*/) override {}
     bool EndsOthers() const override;
-    const std::vector<MusicStorage>* Storages() const override;
     bool IsMusic() const override { return true; }
-    float LoadFadeTime() const override;
-    bool CrossfadeWhenLoading() const override;
-    bool RestartTrackWhenLoading() const override;
-    std::string MixerGroupName() const override;
-    void Awake() override;
+
+  protected:
+    const SoundtrackSettings& SettingsFields() const override;
 };
 
 class Ambience : public Soundtrack {
   public:
     Ambience() { soundType = SoundType::SFX; }
     void VisitFields(FieldVisitor& /*v*/) override {}
-    const std::vector<MusicStorage>* Storages() const override;
     bool IsMusic() const override { return false; }
-    float LoadFadeTime() const override;
-    bool CrossfadeWhenLoading() const override;
-    bool RestartTrackWhenLoading() const override;
-    std::string MixerGroupName() const override;
-    void Awake() override;
+
+  protected:
+    const SoundtrackSettings& SettingsFields() const override;
 };
 
 }  // namespace fw

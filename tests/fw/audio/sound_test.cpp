@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../core/core_test_support.h"
+#include "audio_test_support.h"
 #include "fw/audio/sound.h"
-#include "fw/audio/steps/audio_classes.h"
 #include "fw/content/constant_id.h"
-#include "fw/core/speech_port.h"
-#include "fw/persistence/options.h"
 
 namespace {
 
 constexpr int kRate = 8000;
-constexpr double kFrame = 0.02;
-
-class MockSpeech : public engine::Component, public fw::SpeechPort {
-  public:
-    MOCK_METHOD(bool, IsSpeechAudioPlaying, (), (const, override));
-};
 
 // The fields a remembered sound's record carries.
 struct SoundRecord {
@@ -35,35 +26,13 @@ struct SoundRecord {
           originalRelativeChangeTime = 0;
 };
 
-class SoundTest : public coretest::CoreTest {
+class SoundTest : public audiotest::AudioTest {
   protected:
     void SetUp() override {
-        coretest::CoreTest::SetUp();
-        fw::RegisterAudioClasses();
-        // The world's reset keeps the mixer and the clock: a paused test must not silence the next.
-        world().audio().SetListenerPaused(false);
-        world().time().SetTimeScale(1);
-        settings = coretest::QuietSettings();
-        auto refs = coretest::FullReferences(settings);
-        auto speech = std::make_shared<fw::SpeechManager>();
-        speech->musicDucking = 0.5f;
-        speech->sfxDucking = 0.25f;
-        refs->speechManager.Set("managers/speech.json", speech);
-        fw::Resource::SetReferences(refs);
-        engine::Object* gameEngine = MakeGameEngine();
-        speech_ = gameEngine->AddComponent<testing::NiceMock<MockSpeech>>();
-        fw::OptionsData options(0);
-        options.sfxVolume = 0.5f;
-        options.musicVolume = 0.8f;
-        options.speechVolume = 0.25f;
-        fw::Options::optionsData = options;
-        Frames(1, kFrame);
+        audiotest::AudioTest::SetUp();
+        Start(0.5f, 0.8f, 0.25f);
         clip.Set("sounds/tone.wav",
                  engine::AudioClip::FromSamples("tone", std::vector<float>(kRate, 0.5f), 1, kRate));
-    }
-    void TearDown() override {
-        fw::Options::optionsData.reset();
-        coretest::CoreTest::TearDown();
     }
 
     fw::Sound* MakeSound(const std::string& name, fw::SoundType type, int constantID = 0) {
@@ -83,8 +52,6 @@ class SoundTest : public coretest::CoreTest {
         }
     }
 
-    std::shared_ptr<fw::SettingsManager> settings;
-    MockSpeech* speech_ = nullptr;
     fw::AssetRef<engine::AudioClip> clip;
 };
 
@@ -113,14 +80,14 @@ TEST_F(SoundTest, MaxVolumeTakesTheCategoryOptionAndDucking) {
         sound->otherVolume = 0.6f;
         settings->volumeControl =
             c.mixerControl ? fw::VolumeControl::AudioMixerGroups : fw::VolumeControl::AudioSources;
-        ON_CALL(*speech_, IsSpeechAudioPlaying()).WillByDefault(testing::Return(c.speaking));
+        ON_CALL(*speechPort, IsSpeechAudioPlaying()).WillByDefault(testing::Return(c.speaking));
         sound->SetMaxVolume();
         EXPECT_NEAR(sound->maxVolume, c.expected, 1e-6f)
             << static_cast<int>(c.type) << " speaking " << c.speaking << " mixer " << c.mixerControl;
     }
     // Without options only the Other volume applies.
     settings->volumeControl = fw::VolumeControl::AudioSources;
-    ON_CALL(*speech_, IsSpeechAudioPlaying()).WillByDefault(testing::Return(false));
+    ON_CALL(*speechPort, IsSpeechAudioPlaying()).WillByDefault(testing::Return(false));
     fw::Options::optionsData.reset();
     sound->soundType = fw::SoundType::SFX;
     sound->SetMaxVolume();

@@ -8,11 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "../core/core_test_support.h"
+#include "audio_test_support.h"
 #include "engine/audio_mixer.h"
 #include "fw/audio/soundtrack.h"
-#include "fw/audio/steps/audio_classes.h"
-#include "fw/core/speech_port.h"
 #include "fw/persistence/options.h"
 
 namespace {
@@ -68,13 +66,7 @@ TEST(SoundtrackTextTest, SampleTextsRoundTripAndSkipDamage) {
 
 // ---- The engines at work ----
 
-class MockSpeech : public engine::Component, public fw::SpeechPort {
-  public:
-    MOCK_METHOD(bool, IsSpeechAudioPlaying, (), (const, override));
-};
-
 constexpr int kRate = 8000;
-constexpr double kFrame = 0.02;
 constexpr float kLevel = 0.5f;
 
 // A steady tone of `seconds` at kLevel: the mixed output shows the gain directly.
@@ -91,30 +83,13 @@ fw::MusicStorage Track(int id, double seconds) {
     return storage;
 }
 
-class SoundtrackTest : public coretest::CoreTest {
+class SoundtrackTest : public audiotest::AudioTest {
   protected:
     void SetUp() override {
-        coretest::CoreTest::SetUp();
-        fw::RegisterAudioClasses();
-        // The world's reset keeps the mixer and the clock: a paused test must not silence the next.
-        world().audio().SetListenerPaused(false);
-        world().time().SetTimeScale(1);
-        auto settings = coretest::QuietSettings();
+        audiotest::AudioTest::SetUp();
         settings->musicStorages = {Track(0, 4), Track(1, 1), Track(2, 4)};
         settings->ambienceStorages = {Track(0, 1)};
-        auto refs = coretest::FullReferences(settings);
-        auto speech = std::make_shared<fw::SpeechManager>();
-        speech->musicDucking = 0.5f;
-        speech->sfxDucking = 0.25f;
-        refs->speechManager.Set("managers/speech.json", speech);
-        fw::Resource::SetReferences(refs);
-        engine::Object* gameEngine = MakeGameEngine();
-        speechPort = gameEngine->AddComponent<testing::NiceMock<MockSpeech>>();
-        fw::OptionsData options(0);
-        options.musicVolume = 0.8f;
-        options.sfxVolume = 1.0f;
-        fw::Options::optionsData = options;
-        Frames(1, kFrame);
+        Start(1.0f, 0.8f, 1.0f);
         music = fw::KickStarter::music<fw::Soundtrack>();
         ASSERT_NE(music, nullptr);
         stopped = fw::EventManager::OnStopMusic.Subscribe([this](float fade) { stops.push_back(fade); });
@@ -125,8 +100,7 @@ class SoundtrackTest : public coretest::CoreTest {
     void TearDown() override {
         stopped.Reset();
         played.Reset();
-        fw::Options::optionsData.reset();
-        coretest::CoreTest::TearDown();
+        audiotest::AudioTest::TearDown();
     }
 
     // One frame: the engines update, then the mixer plays the frame's span; the level is the last
@@ -144,7 +118,6 @@ class SoundtrackTest : public coretest::CoreTest {
     }
 
     fw::Soundtrack* music = nullptr;
-    MockSpeech* speechPort = nullptr;
     std::vector<float> stops;
     std::vector<std::tuple<int, float>> plays;
     fw::Subscription stopped, played;
