@@ -106,6 +106,7 @@ void Sound::RaiseStopSound(float fade) {
 // ---- Playing ----
 
 void Sound::StartPlaying(engine::AudioSource& source, bool fromCurrentPosition) {
+    if (!source.clip()) return;  // nothing to play
     fadeTime = 0;
     SetMaxVolume();
     SnapSmoothVolume();
@@ -121,7 +122,6 @@ void Sound::Play(bool loop) {
     engine::AudioSource* source = GetAudioSource();
     if (!source) return;
     source->SetLoop(loop);
-    source->SetTimeSamples(0);
     StartPlaying(*source, false);
 }
 
@@ -166,7 +166,6 @@ void Sound::Interact() {
 void Sound::TurnOn() {
     engine::AudioSource* source = GetAudioSource();
     if (!source) return;
-    source->SetTimeSamples(0);
     StartPlaying(*source, false);
 }
 

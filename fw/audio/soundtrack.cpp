@@ -281,6 +281,9 @@ float Soundtrack::HandlePlay(int trackID, bool loop, bool isQueued, float fade, 
         }
     }
     if (resumeIfPlayedBefore) newTrackTimeSamples = RememberedSample(trackID);
+    // A track waiting for the previous one to fade out gives way to this one.
+    delayAudioID = -1;
+    delayTime = 0;
     queuedSoundtrack.clear();
     queuedSoundtrack.push_back({trackID, loop, fade, isCrossfade && fade > 0, resumeIfPlayedBefore,
                                 newTrackTimeSamples, loop ? loopingOverlapTime : 0});

@@ -175,6 +175,17 @@ TEST_F(SoundtrackTest, FadeOutThenInTakesTwiceTheFadeAndResumesWhereTheTrackWasL
     EXPECT_NEAR(music->GetAudioSource()->timeSamples(), left, kRate * kFrame * 2);
 }
 
+TEST_F(SoundtrackTest, ATrackPlayedDuringAFadeOutThenInReplacesTheWaitingOne) {
+    music->Play(0, true, false, 0);
+    StepFor(0.5);
+    music->Play(2, true, false, 0.5f);
+    StepFor(0.2);
+    music->Play(1, true, false, 0);
+    StepFor(1.0);
+    EXPECT_EQ(music->GetCurrentTrackID(), 1);
+    EXPECT_EQ(music->GetAudioSource()->clip()->name(), "track1");
+}
+
 TEST_F(SoundtrackTest, AQueuedCrossfadeStartsThatLongBeforeTheEndAndBothPlayMeanwhile) {
     music->Play(1, false, false, 0);  // one second long
     music->Crossfade(2, true, true, 0.4f);
