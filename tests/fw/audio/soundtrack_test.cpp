@@ -11,6 +11,7 @@
 #include "audio_test_support.h"
 #include "engine/audio_mixer.h"
 #include "fw/audio/soundtrack.h"
+#include "fw/audio/steps/action_soundtrack.h"
 #include "fw/persistence/options.h"
 
 namespace {
@@ -145,6 +146,35 @@ TEST_F(SoundtrackTest, StopAllReturnsTheFadeTimeAndAnnouncesOnlyARealStop) {
     EXPECT_FLOAT_EQ(music->ResumeLastQueue(0.5f, false), 0.5f);
     EXPECT_EQ(music->GetCurrentTrackID(), 0);
     EXPECT_EQ(music->ResumeLastQueue(0.5f, false), 0);  // already playing
+}
+
+TEST_F(SoundtrackTest, TheMusicStepWaitsForItsChangeAndSkippingMakesItAtOnce) {
+    fw::ActionMusic play;
+    play.trackID = 0;
+    play.loop = true;
+    play.fadeTime = 1;
+    play.willWait = true;
+    play.AssignValues(nullptr);
+    EXPECT_FLOAT_EQ(play.Run(), 1);
+    EXPECT_TRUE(play.isRunning);
+    EXPECT_EQ(play.Run(), 0);
+    EXPECT_TRUE(music->IsFading());
+
+    fw::ActionMusic stop;
+    stop.musicAction = fw::MusicAction::Stop;
+    stop.fadeTime = 0.5f;
+    stop.AssignValues(nullptr);
+    EXPECT_EQ(stop.Run(), 0);  // without willWait the list goes on at once
+    EXPECT_TRUE(music->IsFadingOut());
+
+    fw::ActionMusic skipped = play;
+    skipped.trackID = 2;
+    skipped.AssignValues(nullptr);
+    skipped.Skip();
+    EXPECT_EQ(music->GetCurrentTrackID(), 2);
+    EXPECT_TRUE(music->IsPlaying());
+    Step();  // a start without a fade is over within a frame
+    EXPECT_FALSE(music->IsFading());
 }
 
 TEST_F(SoundtrackTest, PlayingTheHeadTrackAgainDoesNothingAndAMissingTrackIsRefused) {
