@@ -270,6 +270,7 @@ void KickStarter::ClearVariables() {
     variablesPort_.Reset();
     inventoryPort_.Reset();
     speechPort_.Reset();
+    optionsPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

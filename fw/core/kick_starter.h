@@ -32,6 +32,7 @@
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
@@ -188,6 +189,7 @@ class KickStarter : public engine::Component, public Authored {
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static SpeechPort& speechPort() { return PortFromGameEngine(speechPort_); }
+    static OptionsPort& optionsPort() { return PortFromPersistentEngine(optionsPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -339,6 +341,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<SpeechPort> speechPort_;
+    static inline ComponentRef<OptionsPort> optionsPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -3,6 +3,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/speech_port.h"
@@ -73,6 +74,11 @@ class NullLocalVariablesPort final : public LocalVariablesPort {
     void OnInitGameEngine() override {}
 };
 
+class NullOptionsPort final : public OptionsPort {
+  public:
+    void OnInitPersistentEngine() override {}
+};
+
 class NullSpeechPort final : public SpeechPort {
   public:
     bool IsSpeechAudioPlaying() const override { return false; }
@@ -117,6 +123,11 @@ VariablesPort& VariablesPort::Null() {
 
 LocalVariablesPort& LocalVariablesPort::Null() {
     static NullLocalVariablesPort port;
+    return port;
+}
+
+OptionsPort& OptionsPort::Null() {
+    static NullOptionsPort port;
     return port;
 }
 

@@ -81,12 +81,9 @@ TEST_F(AudioGameTest, MusicCrossfadesBetweenTheScenesWhileTheAmbienceLoops) {
                 doorPlays.push_back(sound);
         });
     world().LoadScene(0);
-    Play(0.02);
-    // The persistent engine's start-up does not load the player's options yet, so it is done here;
-    // the sounds already playing take the loaded volumes at once.
-    fw::KickStarter::options()->OnInitPersistentEngine();
-    ASSERT_TRUE(fw::Options::optionsData);
     Play(0.5);
+    // The persistent engine's start-up loaded the player's options (a fresh install: the defaults).
+    ASSERT_TRUE(fw::Options::optionsData);
     fw::Soundtrack* music = fw::KickStarter::music<fw::Soundtrack>();
     ASSERT_NE(music, nullptr);
     fw::Soundtrack* ambience = Ambience();
