@@ -17,6 +17,7 @@
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/options.h"
+#include "fw/persistence/save_data.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/ui/ui_classes.h"
@@ -127,6 +128,36 @@ TEST_F(AudioGameTest, MusicCrossfadesBetweenTheScenesWhileTheAmbienceLoops) {
     EXPECT_NEAR(music->GetAudioSource()->volume(), 0.5f * 0.2f, 1e-3f);
     EXPECT_NEAR(ambience->GetAudioSource()->volume(), 0.5f, 1e-3f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(AudioGameTest, TheMainRecordRestoresThePlayingTracksAtTheirPositions) {
+    world().LoadScene(0);
+    Play(0.5);
+    world().LoadScene(1);
+    Play(1.5);
+    fw::StateHandler* handler = fw::KickStarter::stateHandler();
+    fw::Soundtrack* music = fw::KickStarter::music<fw::Soundtrack>();
+    fw::Soundtrack* ambience = Ambience();
+    int musicAt = music->GetAudioSource()->timeSamples();
+    int ambienceAt = ambience->GetAudioSource()->timeSamples();
+    fw::MainData saved = handler->SaveMainData(fw::MainData{});
+    EXPECT_EQ(saved.musicQueueData, "1:1:1:1:0");
+    EXPECT_EQ(saved.ambienceQueueData, "0:1:0.2:0:0");
+    EXPECT_EQ(saved.musicTimeSamples, musicAt);
+    // The meadow track was left where the crossfade began.
+    EXPECT_NE(saved.oldMusicTimeSamples.find("0:"), std::string::npos);
+
+    music->StopAll(0);
+    ambience->StopAll(0);
+    Play(0.5);
+    handler->LoadMainData(saved);
+    EXPECT_EQ(music->GetCurrentTrackID(), 1);
+    EXPECT_EQ(ambience->GetCurrentTrackID(), 0);
+    EXPECT_EQ(music->GetAudioSource()->timeSamples(), musicAt);
+    EXPECT_EQ(ambience->GetAudioSource()->timeSamples(), ambienceAt);
+    Play(0.1);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(ambience->IsPlaying());
 }
 
 }  // namespace
