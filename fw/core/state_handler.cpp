@@ -227,6 +227,11 @@ void StateHandler::Update() {
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
+    // Sounds are ducked while a voice clip plays: their volumes are recomputed when that changes.
+    if (bool speaking = KickStarter::speechPort().IsSpeechAudioPlaying(); speaking != speechAudioPlaying_) {
+        speechAudioPlaying_ = speaking;
+        UpdateAllMaxVolumes();
+    }
     sounds.ForEach([](SoundPort* sound) { sound->_Update(); });
 }
 

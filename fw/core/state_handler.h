@@ -205,6 +205,7 @@ class StateHandler : public engine::Component, public Authored {
     Registry<BackgroundImage> backgroundImages;
     Registry<Container> containers;
 
+    bool speechAudioPlaying_ = false;
     ComponentRef<SoundtrackPort> music_;
     ComponentRef<SoundtrackPort> ambience_;
 

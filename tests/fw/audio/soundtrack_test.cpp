@@ -252,13 +252,13 @@ TEST_F(SoundtrackTest, MusicIsDuckedWhileSpeechPlays) {
     music->Play(0, true, false, 0);
     StepFor(0.5);
     EXPECT_NEAR(music->maxVolume, 0.8f, 1e-5f);
+    // The frame pass notices the voice clip and recomputes the volumes; smoothing carries the
+    // applied volume there, and the mixer plays at that level.
     EXPECT_CALL(*speechPort, IsSpeechAudioPlaying()).WillRepeatedly(testing::Return(true));
-    fw::KickStarter::stateHandler()->UpdateAllMaxVolumes();
+    Step();
     EXPECT_NEAR(music->maxVolume, 0.4f, 1e-5f);
-    // Smoothing carries the applied volume there, and the mixer plays at that level.
     EXPECT_NEAR(StepFor(0.5), kLevel * 0.4f, 1e-3f);
     EXPECT_CALL(*speechPort, IsSpeechAudioPlaying()).WillRepeatedly(testing::Return(false));
-    fw::KickStarter::stateHandler()->UpdateAllMaxVolumes();
     EXPECT_NEAR(StepFor(0.5), kLevel * 0.8f, 1e-3f);
 }
 
