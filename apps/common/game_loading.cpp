@@ -3,6 +3,7 @@
 #include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
 #include "fw/camera/steps/camera_classes.h"
+#include "fw/audio/steps/audio_classes.h"
 #include "fw/characters/character_classes.h"
 #include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
@@ -39,6 +40,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterSceneStepClasses(registry);
     fw::RegisterRememberClasses(registry);
     fw::RegisterInteractionClasses(registry);
+    fw::RegisterAudioClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

@@ -14,6 +14,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/state_handler.h"
 
 namespace fw {
 
@@ -195,6 +196,7 @@ void ActionListManager::EndCutscene() {
     const SettingsManager* settings = KickStarter::settingsManager();
     if (settings && settings->blackOutWhenSkipping) KickStarter::cameraPort().ForceOverlayForFrames(4);
     runner::RaiseSkipCutscene();
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->StopSkippableSounds();
 
     // A cutscene that switched players gives the controls back to the one it started with.
     if (runner::PlayerSwitchingAllowed() && !noPlayerOnStartQueue && playerIDOnStartQueue >= 0) {

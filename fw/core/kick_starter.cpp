@@ -75,6 +75,10 @@ const MenuManager* KickStarter::menuManager() {
 StateHandler* KickStarter::stateHandler() {
     return FromPersistentEngine(stateHandler_);
 }
+SoundtrackPort* KickStarter::MusicEngine() {
+    StateHandler* handler = stateHandler();
+    return handler ? handler->GetMusicEngine() : nullptr;
+}
 EventManager* KickStarter::eventManager() {
     return FromGameEngine(eventManager_);
 }
@@ -228,6 +232,7 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
     player_ = value;
     Player* p = player_.get();
     if (!p) return;
+    if (StateHandler* handler = stateHandler()) handler->UpdateAllMaxVolumes();
     if (EventManager* events = eventManager()) events->Call_OnSetPlayer(p);
 }
 
@@ -290,6 +295,7 @@ void KickStarter::ClearVariables() {
     levelStoragePort_.Reset();
     levelStorageInitPort_.Reset();
     sceneChangerPort_.Reset();
+    speechPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

@@ -43,6 +43,8 @@
 #include "fw/core/references.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/soundtrack_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -91,6 +93,12 @@ class KickStarter : public engine::Component, public Authored {
         return FromPersistentEngine(runtimeVariables_);
     }
     static StateHandler* stateHandler();
+    // The state handler's music engine, made on first request; null without a state handler.
+    template <class T = Music>
+    static T* music() {
+        return dynamic_cast<T*>(MusicEngine());
+    }
+    static SoundtrackPort* MusicEngine();
     template <class T = SceneChanger>
     static T* sceneChanger() {
         return FromPersistentEngine(sceneChanger_);
@@ -194,6 +202,7 @@ class KickStarter : public engine::Component, public Authored {
         return PortFromPersistentEngine(levelStorageInitPort_);
     }
     static SceneChangerPort& sceneChangerPort() { return PortFromPersistentEngine(sceneChangerPort_); }
+    static SpeechPort& speechPort() { return PortFromGameEngine(speechPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -364,6 +373,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<LevelStoragePort> levelStoragePort_;
     static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
     static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
+    static inline ComponentRef<SpeechPort> speechPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

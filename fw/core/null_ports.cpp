@@ -12,6 +12,7 @@
 #include "fw/core/player_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -137,6 +138,11 @@ class NullSceneChangerPort final : public SceneChangerPort {
     void ScheduleForDeletion(engine::Object& object) override { engine::World::Instance().Destroy(&object); }
 };
 
+class NullSpeechPort final : public SpeechPort {
+  public:
+    bool IsSpeechAudioPlaying() const override { return false; }
+};
+
 }  // namespace
 
 CameraPort& CameraPort::Null() {
@@ -206,6 +212,11 @@ LevelStorageInitPort& LevelStorageInitPort::Null() {
 
 SceneChangerPort& SceneChangerPort::Null() {
     static NullSceneChangerPort port;
+    return port;
+}
+
+SpeechPort& SpeechPort::Null() {
+    static NullSpeechPort port;
     return port;
 }
 

@@ -1,10 +1,13 @@
 #include "fw/core/state_handler.h"
 
 #include "engine/audio_mixer.h"
+#include "engine/audio_source.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "fw/core/character_port.h"
+#include "fw/content/class_registry.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 
 namespace fw {
@@ -196,6 +199,48 @@ bool StateHandler::InLoadingScene() const {
     return settings && settings->IsInLoadingScene();
 }
 
+// ---- Sounds ----
+
+void StateHandler::UpdateAllMaxVolumes() {
+    sounds.ForEach([](SoundPort* sound) { sound->SetMaxVolume(); });
+}
+
+void StateHandler::StopSkippableSounds() {
+    sounds.ForEach([](SoundPort* sound) { sound->StopIfSkippable(); });
+}
+
+namespace {
+
+// An object of its own, kept across scene loads by the engine it carries, with a 2D audio source
+// that does not play on start and the engine's component made by its class name.
+ComponentRef<SoundtrackPort> MakeSoundtrackEngine(std::string_view objectName, std::string_view className) {
+    auto component = ClassRegistry::Global().CreateByName<engine::Component>(className);
+    auto* port = dynamic_cast<SoundtrackPort*>(component.get());
+    if (!port) {
+        FWDebug::LogWarning("Cannot create the " + std::string(className) +
+                            " engine: its class is not registered.");
+        return {};
+    }
+    engine::Object* made = engine::World::Instance().CreateObject(std::string(objectName));
+    engine::World::Instance().BeginConstruction();
+    made->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    engine::Component* added = made->AddComponent(std::move(component));
+    engine::World::Instance().EndConstruction();
+    return ComponentRef<SoundtrackPort>(port, added);
+}
+
+}  // namespace
+
+SoundtrackPort* StateHandler::GetMusicEngine() {
+    if (!music_) music_ = MakeSoundtrackEngine("_Music", "Music");
+    return music_.get();
+}
+
+SoundtrackPort* StateHandler::GetAmbienceEngine() {
+    if (!ambience_) ambience_ = MakeSoundtrackEngine("_Ambience", "Ambience");
+    return ambience_.get();
+}
+
 void StateHandler::Update() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) {
@@ -210,6 +255,12 @@ void StateHandler::Update() {
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
     if (!interactionIsOff) KickStarter::inventoryPort().UpdateInventory();
+    // Sounds are ducked while a voice clip plays: their volumes are recomputed when that changes.
+    if (bool speaking = KickStarter::speechPort().IsSpeechAudioPlaying(); speaking != speechAudioPlaying_) {
+        speechAudioPlaying_ = speaking;
+        UpdateAllMaxVolumes();
+    }
+    sounds.ForEach([](SoundPort* sound) { sound->_Update(); });
     const float deltaTime = world().time().deltaTime;
     ForEachCharacter(characters, playerIsOff, [&](CharacterPort& c) { c._Update(deltaTime); });
     if (!cameraIsOff) KickStarter::cameraPort().UpdateGameCameras();

@@ -24,6 +24,8 @@
 #include "fw/core/event_types.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/registry.h"
+#include "fw/core/sound_port.h"
+#include "fw/core/soundtrack_port.h"
 
 namespace fw {
 
@@ -81,11 +83,11 @@ class StateHandler : public engine::Component, public Authored {
     bool PlayGlobalOnStart();
     // Lets the global on-start list run again (restart).
     void CanGlobalOnStart() { runAtLeastOnce = false; }
-    // Copies the locks (all but the draggable lock) into the main record. `Record` is any type with
-    // the eight lock fields (MainData).
+    // Copies the locks (all but the draggable lock) into the main record, then the music and
+    // ambience engines' fields when they exist. `Record` is any type with those fields (MainData).
     template <class Record>
     Record SaveMainData(Record mainData);
-    // Restores the eight locks.
+    // Restores the eight locks, then lets the music and ambience engines (made if missing) load.
     template <class Record>
     void LoadMainData(const Record& mainData);
 
@@ -108,8 +110,9 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(const FW_Trigger* item) { triggers.Remove(item); }
     void Register(ComponentRef<_Camera> item) { cameras.Add(item); }
     void Unregister(const _Camera* item) { cameras.Remove(item); }
-    void Register(ComponentRef<Sound> item) { sounds.Add(item); }
-    void Unregister(const Sound* item) { sounds.Remove(item); }
+    // Sounds register as what the core asks of them (Sound implements SoundPort).
+    void Register(ComponentRef<SoundPort> item) { sounds.Add(item); }
+    void Unregister(const SoundPort* item) { sounds.Remove(item); }
     // The character passes reach each character through its CharacterPort.
     void Register(ComponentRef<Char> item) { characters.Add(item); }
     void Unregister(const Char* item) { characters.Remove(item); }
@@ -136,7 +139,7 @@ class StateHandler : public engine::Component, public Authored {
     void Unregister(KickStarter* kickStarter);
 
     const Registry<Char>& Characters() const { return characters; }
-    const Registry<Sound>& Sounds() const { return sounds; }
+    const Registry<SoundPort>& Sounds() const { return sounds; }
     const Registry<Hotspot>& Hotspots() const { return hotspots; }
     const Registry<FollowSortingMap>& FollowSortingMaps() const { return followSortingMaps; }
     const Registry<SortingMap>& SortingMaps() const { return sortingMaps; }
@@ -146,6 +149,16 @@ class StateHandler : public engine::Component, public Authored {
     const Registry<_Camera>& Cameras() const { return cameras; }
     const Registry<Parallax2D>& Parallax2Ds() const { return parallax2Ds; }
     KickStarter* ActiveKickStarter() const;
+
+    // ---- Sounds ----
+    // Every registered sound recomputes its maximum volume (after an options or player change).
+    void UpdateAllMaxVolumes();
+    // A skipped cutscene stops every registered sound that is neither music nor looping.
+    void StopSkippableSounds();
+    // The music and ambience engines, made on first request (null when the game cannot make them:
+    // its audio classes are not registered).
+    SoundtrackPort* GetMusicEngine();
+    SoundtrackPort* GetAmbienceEngine();
 
     // ---- Passes (the engine calls them) ----
     void OnEnable() override;
@@ -194,7 +207,7 @@ class StateHandler : public engine::Component, public Authored {
     Registry<Highlight> highlights;
     Registry<FW_Trigger> triggers;
     Registry<_Camera> cameras;
-    Registry<Sound> sounds;
+    Registry<SoundPort> sounds;
     Registry<Char> characters;
     Registry<FollowSortingMap> followSortingMaps;
     Registry<NavMeshBase> navMeshBases;
@@ -203,6 +216,10 @@ class StateHandler : public engine::Component, public Authored {
     Registry<BackgroundImage> backgroundImages;
     Registry<Container> containers;
     ConstantIDManager constantIDManager;
+
+    bool speechAudioPlaying_ = false;
+    ComponentRef<SoundtrackPort> music_;
+    ComponentRef<SoundtrackPort> ambience_;
 
     engine::RoutineId delayedPause_ = 0;
     Subscription onEnterGameState_;
@@ -219,6 +236,22 @@ Record StateHandler::SaveMainData(Record mainData) {
     mainData.cameraIsOff = cameraIsOff;
     mainData.triggerIsOff = triggerIsOff;
     mainData.playerIsOff = playerIsOff;
+    if (SoundtrackPort* music = music_.get()) {
+        SoundtrackSaveData data = music->SaveMainData();
+        mainData.musicQueueData = data.queueData;
+        mainData.lastMusicQueueData = data.lastQueueData;
+        mainData.musicTimeSamples = data.timeSamples;
+        mainData.lastMusicTimeSamples = data.lastTimeSamples;
+        mainData.oldMusicTimeSamples = data.oldTimeSamples;
+    }
+    if (SoundtrackPort* ambience = ambience_.get()) {
+        SoundtrackSaveData data = ambience->SaveMainData();
+        mainData.ambienceQueueData = data.queueData;
+        mainData.lastAmbienceQueueData = data.lastQueueData;
+        mainData.ambienceTimeSamples = data.timeSamples;
+        mainData.lastAmbienceTimeSamples = data.lastTimeSamples;
+        mainData.oldAmbienceTimeSamples = data.oldTimeSamples;
+    }
     return mainData;
 }
 
@@ -232,6 +265,13 @@ void StateHandler::LoadMainData(const Record& mainData) {
     cameraIsOff = mainData.cameraIsOff;
     triggerIsOff = mainData.triggerIsOff;
     playerIsOff = mainData.playerIsOff;
+    if (SoundtrackPort* music = GetMusicEngine())
+        music->LoadMainData({mainData.musicQueueData, mainData.lastMusicQueueData, mainData.musicTimeSamples,
+                             mainData.lastMusicTimeSamples, mainData.oldMusicTimeSamples});
+    if (SoundtrackPort* ambience = GetAmbienceEngine())
+        ambience->LoadMainData({mainData.ambienceQueueData, mainData.lastAmbienceQueueData,
+                                mainData.ambienceTimeSamples, mainData.lastAmbienceTimeSamples,
+                                mainData.oldAmbienceTimeSamples});
 }
 
 }  // namespace fw

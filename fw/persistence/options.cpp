@@ -12,6 +12,7 @@
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/managers/speech_manager.h"
 #include "fw/core/saved_text.h"
+#include "fw/core/state_handler.h"
 #include "fw/persistence/serializer.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/variables_save_text.h"
@@ -211,6 +212,8 @@ OptionsData Options::LoadPrefsFromID(int profileID, bool showLog, bool doSave) {
 
 void Options::LoadPrefs() {
     optionsData = LoadPrefsFromID(GetActiveProfileID(), true, true);
+    // Sounds already playing take the loaded profile's volumes.
+    if (StateHandler* handler = KickStarter::stateHandler()) handler->UpdateAllMaxVolumes();
     bool changed = false;
     if (KickStarter::speechManager()) {
         if (!IsValidLanguage(optionsData->language)) {

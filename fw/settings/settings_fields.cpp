@@ -88,6 +88,17 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("sfxAttenuationParameter", sfxAttenuationParameter);
     v.Field("musicAttenuationParameter", musicAttenuationParameter);
     v.Field("speechAttenuationParameter", speechAttenuationParameter);
+    v.Field("musicStorages", musicStorages);
+    v.Field("ambienceStorages", ambienceStorages);
+    v.Field("playMusicWhilePaused", playMusicWhilePaused);
+    v.Field("playAmbienceWhilePaused", playAmbienceWhilePaused);
+    v.Field("loadMusicFadeTime", loadMusicFadeTime);
+    v.Field("loadAmbienceFadeTime", loadAmbienceFadeTime);
+    v.Field("crossfadeMusicWhenLoading", crossfadeMusicWhenLoading);
+    v.Field("crossfadeAmbienceWhenLoading", crossfadeAmbienceWhenLoading);
+    v.Field("restartMusicTrackWhenLoading", restartMusicTrackWhenLoading);
+    v.Field("restartAmbienceTrackWhenLoading", restartAmbienceTrackWhenLoading);
+    v.Field("autoEndOtherMusicWhenPlayed", autoEndOtherMusicWhenPlayed);
 }
 
 }  // namespace fw

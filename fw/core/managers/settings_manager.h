@@ -9,12 +9,38 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_clip.h"
+#include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
 
 namespace fw {
 
 class ActionListAsset;
 class PlayerTemplate;
+
+// One authored music or ambience track, picked by its ID. A track without a clip cannot play.
+struct MusicStorage {
+    int ID = 0;
+    AssetRef<engine::AudioClip> audioClip;
+    float relativeVolume = 1;
+    // The mixer group the track plays into; "" for the soundtrack's own group.
+    std::string overrideMixerGroup;
+
+    // A new entry for `existing`: 0, raised by one each time the scan meets the ID it holds so far.
+    static int NewID(const std::vector<MusicStorage>& existing) {
+        int id = 0;
+        for (const auto& storage : existing)
+            if (storage.ID == id) ++id;
+        return id;
+    }
+
+    void VisitFields(FieldVisitor& v) {
+        v.Field("ID", ID);
+        v.Field("audioClip", audioClip);
+        v.Field("relativeVolume", relativeVolume);
+        v.Field("overrideMixerGroup", overrideMixerGroup);
+    }
+};
 
 // How scenes are identified in saved data and authored settings.
 enum class ChooseSceneBy { Number = 0, Name = 1 };
@@ -192,6 +218,20 @@ struct SettingsManager {
     std::string sfxAttenuationParameter = "SFXVolume";
     std::string musicAttenuationParameter = "MusicVolume";
     std::string speechAttenuationParameter = "SpeechVolume";
+
+    // Music and ambience: the tracks, and how the two soundtracks behave while paused and on loading.
+    std::vector<MusicStorage> musicStorages;
+    std::vector<MusicStorage> ambienceStorages;
+    bool playMusicWhilePaused = false;
+    bool playAmbienceWhilePaused = false;
+    float loadMusicFadeTime = 0;
+    float loadAmbienceFadeTime = 0;
+    bool crossfadeMusicWhenLoading = false;
+    bool crossfadeAmbienceWhenLoading = false;
+    bool restartMusicTrackWhenLoading = false;
+    bool restartAmbienceTrackWhenLoading = false;
+    // Playing music fades out every other sound of the Music type.
+    bool autoEndOtherMusicWhenPlayed = true;
 
     // Inventory
     InventoryInteractions inventoryInteractions = InventoryInteractions::Single;

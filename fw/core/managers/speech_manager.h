@@ -14,10 +14,15 @@ struct SpeechManager {
     std::vector<std::string> languages = {"Original"};
     // When off, the voice language follows the text language.
     bool separateVoiceAndTextLanguages = false;
+    // While a voice clip plays, sound effects and music are lowered by these fractions (0..1).
+    float sfxDucking = 0;
+    float musicDucking = 0;
 
     void VisitFields(FieldVisitor& v) {
         v.Field("languages", languages);
         v.Field("separateVoiceAndTextLanguages", separateVoiceAndTextLanguages);
+        v.Field("sfxDucking", sfxDucking);
+        v.Field("musicDucking", musicDucking);
     }
 };
 

@@ -356,6 +356,10 @@ namespace {
 struct LockRecord {
     bool cursorIsOff = false, inputIsOff = false, interactionIsOff = false, menuIsOff = false,
          movementIsOff = false, cameraIsOff = false, triggerIsOff = false, playerIsOff = false;
+    std::string musicQueueData, lastMusicQueueData, oldMusicTimeSamples;
+    int musicTimeSamples = 0, lastMusicTimeSamples = 0;
+    std::string ambienceQueueData, lastAmbienceQueueData, oldAmbienceTimeSamples;
+    int ambienceTimeSamples = 0, lastAmbienceTimeSamples = 0;
 };
 }  // namespace
 
