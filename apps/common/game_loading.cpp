@@ -7,6 +7,7 @@
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
+#include "fw/dialogue/steps/dialogue_classes.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
@@ -30,6 +31,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInventoryClasses(registry);
     fw::RegisterCharacterClasses(registry);
     fw::RegisterCharacterStepClasses(registry);
+    fw::RegisterDialogueClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

@@ -259,6 +259,8 @@ void KickStarter::ClearVariables() {
     actionListPort_.Reset();
     cursorPort_.Reset();
     playerPort_.Reset();
+    speechPort_.Reset();
+    dialogPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

@@ -29,12 +29,14 @@
 #include "fw/core/action_list_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/cursor_port.h"
+#include "fw/core/dialog_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -176,6 +178,8 @@ class KickStarter : public engine::Component, public Authored {
     static InputPort& inputPort() { return PortFromGameEngine(inputPort_); }
     static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static PlayerPort& playerPort() { return PortFromGameEngine(playerPort_); }
+    static SpeechPort& speechPort() { return PortFromGameEngine(speechPort_); }
+    static DialogPort& dialogPort() { return PortFromGameEngine(dialogPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
@@ -326,6 +330,8 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<InputPort> inputPort_;
     static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<PlayerPort> playerPort_;
+    static inline ComponentRef<SpeechPort> speechPort_;
+    static inline ComponentRef<DialogPort> dialogPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;

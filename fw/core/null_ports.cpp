@@ -1,10 +1,12 @@
 // The null objects of the core's ports: the answers of a missing component.
 #include "fw/core/action_list_port.h"
 #include "fw/core/cursor_port.h"
+#include "fw/core/dialog_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
+#include "fw/core/speech_port.h"
 #include "fw/core/variables_port.h"
 
 namespace fw {
@@ -29,6 +31,7 @@ class NullInputPort final : public InputPort {
     float TimeScale() const override { return 1.0f; }
     bool IsMouseStateNormal() const override { return true; }
     void LetGo() override {}
+    void DetectConversationInputs() override {}
     void UpdateInput() override {}
     void UpdateDirectInput(bool) override {}
     void _FixedUpdate() override {}
@@ -59,6 +62,17 @@ class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
     ComponentRef<Player> FindScenePlayer() override { return {}; }
+};
+
+class NullSpeechPort final : public SpeechPort {
+  public:
+    bool IsSpeechAudioPlaying() const override { return false; }
+};
+
+class NullDialogPort final : public DialogPort {
+  public:
+    void _Update() override {}
+    void _LateUpdate() override {}
 };
 
 class NullVariablesPort final : public VariablesPort {
@@ -101,6 +115,16 @@ InventoryPort& InventoryPort::Null() {
 
 PlayerPort& PlayerPort::Null() {
     static NullPlayerPort port;
+    return port;
+}
+
+SpeechPort& SpeechPort::Null() {
+    static NullSpeechPort port;
+    return port;
+}
+
+DialogPort& DialogPort::Null() {
+    static NullDialogPort port;
     return port;
 }
 

@@ -174,9 +174,11 @@ void StateHandler::Update() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) {
         InputPort& input = KickStarter::inputPort();
+        if (gameState() == GameState::DialogOptions) input.DetectConversationInputs();
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    KickStarter::dialogPort()._Update();
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
@@ -185,6 +187,7 @@ void StateHandler::Update() {
 
 void StateHandler::LateUpdate() {
     if (!CanRun() || InLoadingScene()) return;
+    KickStarter::dialogPort()._LateUpdate();
     RaiseGameStateChangeIfAny();
 }
 

@@ -18,6 +18,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/resource.h"
+#include "fw/dialogue/steps/dialogue_classes.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/steps/inventory_classes.h"
@@ -44,6 +45,7 @@ class WalkingGameTest : public fwtest::WorldTest {
         fw::RegisterInventoryClasses();
         fw::RegisterCharacterClasses();
         fw::RegisterCharacterStepClasses();
+        fw::RegisterDialogueClasses();
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/walking_game", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

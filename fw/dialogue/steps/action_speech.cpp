@@ -1,0 +1,74 @@
+#include "fw/dialogue/steps/action_speech.h"
+
+#include "fw/characters/char.h"
+#include "fw/characters/player.h"
+#include "fw/core/kick_starter.h"
+#include "fw/dialogue/dialog.h"
+#include "fw/dialogue/speech.h"
+#include "fw/variables/text_tokens.h"
+
+namespace fw {
+
+ActionSpeech::ActionSpeech() {
+    category = ActionCategory::Dialogue;
+    title = "Play speech";
+    description = "Makes a character talk, or narrates a line when no character is given.";
+    willWait = true;
+}
+
+void ActionSpeech::VisitFields(FieldVisitor& v) {
+    Action::VisitFields(v);
+    v.Field("isPlayer", isPlayer);
+    v.Field("speaker", speaker);
+    v.Field("constantID", constantID);
+    v.Field("parameterID", parameterID);
+    v.Field("messageText", messageText);
+    v.Field("messageParameterID", messageParameterID);
+    v.Field("lineID", lineID);
+    v.Field("isBackground", isBackground);
+    v.Field("noAnimation", noAnimation);
+}
+
+void ActionSpeech::AssignValues(std::vector<ActionParameter>* parameters) {
+    if (isPlayer) {
+        runtimeSpeaker_ = KickStarter::player();
+    } else {
+        SceneRef<Char> field = speaker;
+        runtimeSpeaker_ = AssignFile<Char>(parameters, parameterID, constantID, field.Resolve());
+    }
+    runtimeText_ = AssignString(parameters, messageParameterID, messageText);
+    runtimeText_ = AdvGame::ConvertTokens(runtimeText_, 0, nullptr, parameters);
+}
+
+float ActionSpeech::Run() {
+    Dialog* dialog = KickStarter::dialog();
+    if (!isRunning) {
+        speech_.reset();
+        if (!dialog) {
+            LogWarning("Cannot play speech as the scene has no Dialog.");
+            return 0;
+        }
+        speech_ = dialog->StartDialog(runtimeSpeaker_, runtimeText_, isBackground, lineID, noAnimation);
+        if (!speech_ || !willWait || isBackground) return 0;
+        isRunning = true;
+        return defaultPauseTime;
+    }
+    if (speech_ && speech_->isAlive && speech_->continueState != ContinueState::Continued)
+        return defaultPauseTime;
+    isRunning = false;
+    return 0;
+}
+
+void ActionSpeech::Skip() {
+    // Skipping brings about the end of the line: it is not heard.
+    if (speech_ && speech_->isAlive)
+        if (Dialog* dialog = KickStarter::dialog()) dialog->KillDialog(speech_.get());
+    speech_.reset();
+}
+
+void ActionSpeech::Reset(ActionList* actionList) {
+    Action::Reset(actionList);
+    speech_.reset();
+}
+
+}  // namespace fw
