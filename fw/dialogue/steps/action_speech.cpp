@@ -48,26 +48,24 @@ float ActionSpeech::Run() {
             LogWarning("Cannot play speech as the scene has no Dialog.");
             return 0;
         }
-        speech_ = dialog->StartDialog(runtimeSpeaker_, runtimeText_, isBackground, lineID, noAnimation);
-        if (!speech_ || !willWait || isBackground) return 0;
+        std::shared_ptr<Speech> line =
+            dialog->StartDialog(runtimeSpeaker_, runtimeText_, isBackground, lineID, noAnimation);
+        speech_ = line;
+        if (!line || !willWait || isBackground) return 0;
         isRunning = true;
         return defaultPauseTime;
     }
-    if (speech_ && speech_->isAlive && speech_->continueState != ContinueState::Continued)
-        return defaultPauseTime;
+    std::shared_ptr<Speech> line = speech_.lock();
+    if (line && line->isAlive && line->continueState != ContinueState::Continued) return defaultPauseTime;
     isRunning = false;
     return 0;
 }
 
 void ActionSpeech::Skip() {
-    // Skipping brings about the end of the line: it is not heard.
-    if (speech_ && speech_->isAlive)
-        if (Dialog* dialog = KickStarter::dialog()) dialog->KillDialog(speech_.get());
-    speech_.reset();
-}
-
-void ActionSpeech::Reset(ActionList* actionList) {
-    Action::Reset(actionList);
+    // Skipping brings about the end of the line: it is not heard. The step keeps a weak hold on
+    // the line it started, so a list stopped for the skip can still end it here.
+    if (std::shared_ptr<Speech> line = speech_.lock(); line && line->isAlive)
+        if (Dialog* dialog = KickStarter::dialog()) dialog->KillDialog(line.get());
     speech_.reset();
 }
 

@@ -32,12 +32,12 @@ class ActionSpeech : public Action {
     void AssignValues(std::vector<ActionParameter>* parameters) override;
     float Run() override;
     void Skip() override;
-    void Reset(ActionList* actionList) override;
 
   private:
     Char* runtimeSpeaker_ = nullptr;
     std::string runtimeText_;
-    std::shared_ptr<Speech> speech_;
+    // The line this step started; the dialogue service owns it.
+    std::weak_ptr<Speech> speech_;
 };
 
 }  // namespace fw

@@ -2,7 +2,9 @@
 
 #include "dialogue_test_support.h"
 #include "engine/audio_clip.h"
+#include "fw/actions/action_list.h"
 #include "fw/characters/player.h"
+#include "fw/dialogue/steps/action_speech.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/text_tokens.h"
 
@@ -184,6 +186,34 @@ TEST_F(SpeechTest, KillingLinesEndsThoseThatPassTheConditions) {
     dialog->SetEnabled(false);
     EXPECT_FALSE(narration->isAlive);
     EXPECT_EQ(events.Count("Stop narrator"), 1);
+}
+
+TEST_F(SpeechTest, ASpeechStepWaitsForItsLineAndSkippingTheCutsceneEndsIt) {
+    Begin();
+    EventLog events;
+    fw::Char* ann = MakeCharacter("Ann");
+    auto* list = world().CreateObject("Scene list")->AddComponent<fw::Cutscene>();
+    auto say = std::make_unique<fw::ActionSpeech>();
+    say->speaker.Bind(ann->object());
+    say->messageText = "A long story";
+    say->endings = {fw::ActionEnd()};
+    auto after = std::make_unique<fw::ActionSpeech>(*say);
+    after->messageText = "The end";
+    after->willWait = false;
+    list->actions.push_back(std::move(say));
+    list->actions.push_back(std::move(after));
+    list->Interact();
+    Run(10);
+    ASSERT_EQ(dialog->speechList.size(), 1u);
+    EXPECT_EQ(dialog->GetLatestSpeech()->FullText(), "A long story");  // the list waits for it
+
+    Script("0.0 tap escape\n");
+    Run(2);
+    // The story ends with the skip, and the lines skipped over are not heard at all.
+    EXPECT_EQ(events.Count("Stop Ann"), 1);
+    EXPECT_EQ(events.Count("Start Ann The end"), 0);
+    EXPECT_TRUE(dialog->speechList.empty());
+    EXPECT_EQ(fw::KickStarter::stateHandler()->gameState(), fw::GameState::Normal);
 }
 
 TEST_F(SpeechTest, ACharacterSaysOneThingAtATimeAndLinesComeByIDFromTheSpeechManager) {
