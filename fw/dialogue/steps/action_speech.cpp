@@ -3,8 +3,10 @@
 #include "fw/characters/char.h"
 #include "fw/characters/player.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/saved_text.h"
 #include "fw/dialogue/dialog.h"
 #include "fw/dialogue/speech.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/variables/text_tokens.h"
 
 namespace fw {
@@ -41,24 +43,55 @@ void ActionSpeech::AssignValues(std::vector<ActionParameter>* parameters) {
 }
 
 float ActionSpeech::Run() {
-    Dialog* dialog = KickStarter::dialog();
     if (!isRunning) {
         speech_.reset();
-        if (!dialog) {
-            LogWarning("Cannot play speech as the scene has no Dialog.");
-            return 0;
+        parts_.clear();
+        part_ = 0;
+        betweenParts_ = false;
+        // With separateLines, a waiting step says each line of its text in turn.
+        const SpeechManager* settings = KickStarter::speechManager();
+        if (settings && settings->separateLines && willWait && !isBackground) {
+            for (std::string& piece : SavedText::Split(runtimeText_, "\n"))
+                if (!piece.empty()) parts_.push_back(std::move(piece));
         }
-        std::shared_ptr<Speech> line =
-            dialog->StartDialog(runtimeSpeaker_, runtimeText_, isBackground, lineID, noAnimation);
-        speech_ = line;
-        if (!line || !willWait || isBackground) return 0;
-        isRunning = true;
-        return defaultPauseTime;
+        if (parts_.empty()) parts_.push_back(runtimeText_);
+        return StartPart();
+    }
+    if (betweenParts_) {
+        betweenParts_ = false;
+        return StartPart();
     }
     std::shared_ptr<Speech> line = speech_.lock();
     if (line && line->isAlive && line->continueState != ContinueState::Continued) return defaultPauseTime;
+    if (part_ + 1 < parts_.size()) {
+        ++part_;
+        const SpeechManager* settings = KickStarter::speechManager();
+        if (settings && settings->separateLinePause > 0.0f) {
+            betweenParts_ = true;
+            return settings->separateLinePause;
+        }
+        return StartPart();
+    }
     isRunning = false;
     return 0;
+}
+
+float ActionSpeech::StartPart() {
+    Dialog* dialog = KickStarter::dialog();
+    if (!dialog) {
+        LogWarning("Cannot play speech as the scene has no Dialog.");
+        isRunning = false;
+        return 0;
+    }
+    std::shared_ptr<Speech> line =
+        dialog->StartDialog(runtimeSpeaker_, parts_[part_], isBackground, lineID, noAnimation);
+    speech_ = line;
+    if (!line || !willWait || isBackground) {
+        isRunning = false;
+        return 0;
+    }
+    isRunning = true;
+    return defaultPauseTime;
 }
 
 void ActionSpeech::Skip() {

@@ -216,6 +216,28 @@ TEST_F(SpeechTest, ASpeechStepWaitsForItsLineAndSkippingTheCutsceneEndsIt) {
     EXPECT_EQ(fw::KickStarter::stateHandler()->gameState(), fw::GameState::Normal);
 }
 
+TEST_F(SpeechTest, WithSeparateLinesAStepSaysEachLineInTurn) {
+    speech->separateLines = true;
+    speech->separateLinePause = 0.2f;
+    speech->minimumDisplayTime = 0.3f;
+    Begin();
+    EventLog events;
+    auto* list = world().CreateObject("Scene list")->AddComponent<fw::Cutscene>();
+    auto say = std::make_unique<fw::ActionSpeech>();
+    say->messageText = "One\nTwo";
+    say->endings = {fw::ActionEnd()};
+    list->actions.push_back(std::move(say));
+    list->Interact();
+    Run(8);  // "One" lasts 0.3 s, then a pause of 0.2 s
+    EXPECT_EQ(events.entries, (std::vector<std::string>{"Start narrator One", "Stop narrator"}));
+    Run(3);
+    EXPECT_EQ(events.Count("Start narrator Two"), 1);
+    EXPECT_TRUE(list->AreActionsRunning());
+    Run(10);
+    EXPECT_FALSE(list->AreActionsRunning());
+    EXPECT_EQ(events.Count("Stop narrator"), 2);
+}
+
 TEST_F(SpeechTest, ACharacterSaysOneThingAtATimeAndLinesComeByIDFromTheSpeechManager) {
     fw::SpeechLine line;
     line.lineID = 7;
