@@ -172,12 +172,9 @@ void Conversation::Interact(ActionList* actionList, Action* step, bool overrideO
             }
         }
         // The overriding list stops here; choosing an option runs it again from this step.
-        if (overrideOptions) {
+        // (The register finds the entry of a list asset's run too, and that run goes.)
+        if (overrideOptions)
             if (ActionListManager* lists = KickStarter::actionListManager()) lists->EndList(actionList);
-            if (asset)
-                if (ActionListAssetManager* assets = KickStarter::actionListAssetManager())
-                    assets->DestroyAssetList(asset.get());
-        }
     }
 
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnStartConversation(this);

@@ -2,6 +2,8 @@
 
 #include "dialogue_test_support.h"
 #include "fw/actions/action_list.h"
+#include "fw/actions/action_list_asset.h"
+#include "fw/actions/action_list_asset_manager.h"
 #include "fw/dialogue/steps/action_conversation.h"
 #include "fw/dialogue/steps/action_dialog_option.h"
 #include "fw/dialogue/steps/action_dialog_option_rename.h"
@@ -82,6 +84,29 @@ TEST_F(ConversationTest, AnOptionRunsItsReplyAndTheConversationReturns) {
     EXPECT_EQ(Active(), nullptr);
     EXPECT_EQ(events.Count("EndConversation Talk"), 1);
     EXPECT_EQ(State(), fw::GameState::Normal);
+}
+
+TEST_F(ConversationTest, RepliesFromListAssetsReturnToTheConversationToo) {
+    fw::KickStarter::persistentEngine()->AddComponent<fw::ActionListAssetManager>();
+    EventLog events;
+    auto asset = std::make_shared<fw::ActionListAsset>();
+    asset->name = "Answer";
+    asset->actions.push_back(Say("From the asset"));
+    talk->interactionSource = fw::InteractionSource::AssetFile;
+    talk->options[0].assetFile.Set("lists/Answer.json", asset);
+    talk->Interact();
+    talk->RunOption(0, false);
+    Run(3);
+    EXPECT_EQ(events.Count("Start narrator From the asset"), 1);
+    EXPECT_EQ(Active(), talk);
+
+    // An option without a reply says so, ends the conversation, and still opens where it returns.
+    fwtest::LogCapture log;
+    talk->RunOption(2, false);
+    Run(2);
+    EXPECT_TRUE(log.Contains("No DialogueOption object found on Conversation 'Talk'"));
+    EXPECT_EQ(events.Count("EndConversation Talk"), 1);
+    EXPECT_EQ(Active(), talk);
 }
 
 TEST_F(ConversationTest, AChosenOptionThatTurnsOffIsGoneWhenTheConversationReturns) {
