@@ -216,6 +216,34 @@ TEST_F(SpeechTest, ASpeechStepWaitsForItsLineAndSkippingTheCutsceneEndsIt) {
     EXPECT_EQ(fw::KickStarter::stateHandler()->gameState(), fw::GameState::Normal);
 }
 
+TEST_F(SpeechTest, BackgroundLinesAndContinueTokensLetTheListGoOn) {
+    speech->scrollNarration = true;
+    Begin();
+    EventLog events;
+    auto* list = world().CreateObject("Scene list")->AddComponent<fw::Cutscene>();
+    auto murmur = std::make_unique<fw::ActionSpeech>();
+    murmur->messageText = "Murmur murmur";
+    murmur->isBackground = true;
+    murmur->endings = {fw::ActionEnd()};
+    auto story = std::make_unique<fw::ActionSpeech>(*murmur);
+    story->isBackground = false;
+    story->messageText = "Wait[continue] for it";  // the list goes on after four characters
+    auto last = std::make_unique<fw::ActionSpeech>(*murmur);
+    last->messageText = "Next";
+    list->actions.push_back(std::move(murmur));
+    list->actions.push_back(std::move(story));
+    list->actions.push_back(std::move(last));
+    list->Interact();
+    Run(1);
+    EXPECT_EQ(events.Count("Start narrator Murmur murmur"), 1);
+    EXPECT_EQ(events.Count("Start narrator Wait for it"), 1);  // the background line did not hold it
+    Run(6);                                                    // 0.35 s: three characters
+    EXPECT_EQ(events.Count("Start narrator Next"), 0);
+    Run(3);
+    EXPECT_EQ(events.Count("Start narrator Next"), 1);
+    EXPECT_EQ(dialog->speechList.size(), 3u);
+}
+
 TEST_F(SpeechTest, WithSeparateLinesAStepSaysEachLineInTurn) {
     speech->separateLines = true;
     speech->separateLinePause = 0.2f;
