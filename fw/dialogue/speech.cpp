@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio_mixer.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/object.h"
@@ -11,6 +12,7 @@
 #include "fw/characters/char.h"
 #include "fw/characters/player.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
 #include "fw/dialogue/dialogue_events.h"
 #include "fw/dialogue/speech_manager.h"
 #include "fw/variables/text_tokens.h"
@@ -183,6 +185,12 @@ Speech::Speech(const Start& start, const SpeechManager& settings) {
         engine::Object* host = engine::World::Instance().CreateObject("Speech audio");
         if (hasSpeaker_) host->transform().SetPosition(start.speaker->transform().position());
         auto* source = host->AddComponent<engine::AudioSource>();
+        // Voices play into the settings' speech group, whose volume the speech-volume option sets.
+        if (const SettingsManager* game = KickStarter::settingsManager();
+            game && !game->speechMixerGroup.empty()) {
+            engine::MixerGroupId group = engine::World::Instance().audio().FindGroup(game->speechMixerGroup);
+            if (group != engine::kNoMixerGroup) source->SetOutputAudioMixerGroup(group);
+        }
         source->SetClip(start.audio);
         source->Play();
         audioHost_ = engine::Handle<engine::Object>(host);

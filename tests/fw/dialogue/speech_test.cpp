@@ -2,6 +2,8 @@
 
 #include "dialogue_test_support.h"
 #include "engine/audio_clip.h"
+#include "engine/audio_mixer.h"
+#include "engine/audio_source.h"
 #include "fw/actions/action_list.h"
 #include "fw/characters/player.h"
 #include "fw/dialogue/steps/action_speech.h"
@@ -338,13 +340,16 @@ TEST_F(SpeechTest, SpeechTokensPauseRaiseEventsAndHoldTheLine) {
 }
 
 TEST_F(SpeechTest, AVoicedLineLastsAsLongAsItsClip) {
+    settings->speechMixerGroup = "Voices";
     Begin();
+    engine::MixerGroupId voices = world().audio().CreateGroup("Voices");
     auto clip = engine::AudioClip::FromSamples("voice", std::vector<float>(3000, 0.1f), 1, 1000);  // 3 s
     ASSERT_TRUE(clip);
     fw::Char* ann = MakeCharacter("Ann");
     auto line = dialog->StartDialog(ann, "Hi", false, -1, false, false, clip);
     ASSERT_TRUE(line->hasAudio);
     EXPECT_FLOAT_EQ(line->endTime, 3.0f);
+    EXPECT_EQ(line->audioSource()->outputAudioMixerGroup(), voices);
     Run(2);
     EXPECT_TRUE(dialog->IsSpeechAudioPlaying());
     EXPECT_TRUE(fw::KickStarter::speechPort().IsSpeechAudioPlaying());
