@@ -73,6 +73,7 @@ std::shared_ptr<Speech> Dialog::StartDialog(Char* speaker, const std::string& te
     if (speaker && speech->ShouldAnimate()) speaker->isTalking = true;
     dialogue_events::StartSpeech(speech.get());
     if (speech->CanScroll()) dialogue_events::StartScroll(speech.get());
+    speech->OnShown();
     return speech;
 }
 

@@ -275,6 +275,13 @@ void Speech::ParseTokens(std::string text, const Start& start) {
         if (p.tagName.empty()) log.fullText += p.text;
 }
 
+void Speech::OnShown() {
+    if (canScroll_) return;
+    for (const SpeechGap& gap : speechGaps)
+        if (!gap.IsPause()) gap.CallEvent(this);
+    gapIndex = -1;
+}
+
 void Speech::SetScrollPosition(int visibleChars) {
     currentCharIndex = std::clamp(visibleChars, 0, visibleLength_);
     displayText = CutShownText(fullTextWithTags_, currentCharIndex, richTextTags_);

@@ -83,6 +83,10 @@ class Speech {
     float minDisplayTime = 0.0f;
     std::string realName;
 
+    // Called by Dialog once the line's start has been announced: a line that does not scroll shows
+    // its whole text at once, so it reaches every game token now.
+    void OnShown();
+
     // ---- Called by Dialog each frame ----
     // A skip press (see docs/dialogue.md); `skipPressed` is this frame's input.
     // True when the press did something (so that nothing else takes it).

@@ -337,6 +337,12 @@ TEST_F(SpeechTest, SpeechTokensPauseRaiseEventsAndHoldTheLine) {
     EXPECT_EQ(line->displayText, "Hi(bang)yo");
     Run(60);
     EXPECT_TRUE(line->isAlive);  // held until skipped
+
+    // A line that does not scroll reaches its tokens as it starts.
+    speech->scrollNarration = false;
+    auto shown = dialog->StartDialog(nullptr, "[sfx:thud]Ow");
+    EXPECT_EQ(shown->displayText, "(thud)Ow");
+    EXPECT_EQ(events.Count("Token sfx=thud"), 1);
 }
 
 TEST_F(SpeechTest, AVoicedLineLastsAsLongAsItsClip) {
