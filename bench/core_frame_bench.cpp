@@ -18,6 +18,7 @@
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
@@ -52,6 +53,7 @@ class CountingInput : public engine::Component, public fw::InputPort {
     float TimeScale() const override { return 1.0f; }
     bool IsMouseStateNormal() const override { return true; }
     void LetGo() override {}
+    void DetectConversationInputs() override {}
     void UpdateInput() override { ++*calls; }
     void UpdateDirectInput(bool) override { ++*calls; }
     void _FixedUpdate() override { ++*calls; }

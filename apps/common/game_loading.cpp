@@ -9,6 +9,7 @@
 #include "fw/content/content_classes.h"
 #include "fw/core/core_classes.h"
 #include "fw/core/resource.h"
+#include "fw/dialogue/steps/dialogue_classes.h"
 #include "fw/input/input_classes.h"
 #include "fw/interaction/steps/interaction_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
@@ -41,6 +42,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterRememberClasses(registry);
     fw::RegisterInteractionClasses(registry);
     fw::RegisterAudioClasses(registry);
+    fw::RegisterDialogueClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

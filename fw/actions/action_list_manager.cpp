@@ -12,6 +12,7 @@
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/core/fw_debug.h"
+#include "fw/core/conversation_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/state_handler.h"
@@ -189,6 +190,12 @@ void ActionListManager::EndList(ActionList* list) {
 
 void ActionListManager::EndList(ActiveList& activeList) {
     activeList.Reset(false);
+    // A list that names a conversation opens it when it ends (a reply returning to its options).
+    engine::Object* conversationObject = activeList.conversationOnEnd.get();
+    if (!conversationObject) return;
+    ResetSkipVars(false);
+    activeList.conversationOnEnd = engine::Handle<engine::Object>();
+    if (auto* conversation = conversationObject->GetComponent<ConversationPort>()) conversation->Interact();
 }
 
 void ActionListManager::EndCutscene() {

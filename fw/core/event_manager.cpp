@@ -57,8 +57,9 @@ void EventManager::Call_OnCompleteSpeechScroll(Speech* speech, Char* speakingCha
     OnCompleteSpeechScroll_Alt.Invoke(speech);
 }
 
-void EventManager::Call_OnSpeechToken(Speech* speech, const std::string& tokenKey,
-                                      const std::string& tokenValue) {
+void EventManager::Call_OnSpeechToken(Speech* speech, Char* speakingCharacter, int lineID,
+                                      const std::string& tokenKey, const std::string& tokenValue) {
+    OnSpeechToken.Invoke(speakingCharacter, lineID, tokenKey, tokenValue);
     OnSpeechToken_Alt.Invoke(speech, tokenKey, tokenValue);
 }
 

@@ -191,8 +191,9 @@ class EventManager : public engine::Component, public Authored {
                                 int lineID);
     void Call_OnCompleteSpeechScroll(Speech* speech, Char* speakingCharacter, const std::string& speechText,
                                      int lineID);
-    // The plain event takes the speaker and line ID from the speech.
-    void Call_OnSpeechToken(Speech* speech, const std::string& tokenKey, const std::string& tokenValue);
+    // The plain event carries the line's speaker and line ID, the _Alt event the line itself.
+    void Call_OnSpeechToken(Speech* speech, Char* speakingCharacter, int lineID, const std::string& tokenKey,
+                            const std::string& tokenValue);
     // "" with no listener.
     std::string Call_OnRequestSpeechTokenReplacement(Speech* speech, const std::string& tokenKey,
                                                      const std::string& tokenValue);

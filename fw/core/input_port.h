@@ -21,7 +21,8 @@ class InputPort {
     // Lets go of every held object (the draggable lock was switched on).
     virtual void LetGo() = 0;
 
-    // Frame pass.
+    // Frame pass. In the DialogOptions state the number keys choose options first.
+    virtual void DetectConversationInputs() = 0;
     virtual void UpdateInput() = 0;
     virtual void UpdateDirectInput(bool isInGameplay) = 0;
     // Physics-step pass.

@@ -286,6 +286,7 @@ void KickStarter::ClearVariables() {
     cursorPort_.Reset();
     playerPort_.Reset();
     interactionPort_.Reset();
+    dialogPort_.Reset();
     scenesPort_.Reset();
     inputPort_.Reset();
     localVariablesPort_.Reset();

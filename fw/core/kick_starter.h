@@ -32,6 +32,7 @@
 #include "fw/core/camera_port.h"
 #include "fw/core/component_ref.h"
 #include "fw/core/cursor_port.h"
+#include "fw/core/dialog_port.h"
 #include "fw/core/fw_types.h"
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
@@ -193,6 +194,7 @@ class KickStarter : public engine::Component, public Authored {
     static CursorPort& cursorPort() { return PortFromGameEngine(cursorPort_); }
     static PlayerPort& playerPort() { return PortFromGameEngine(playerPort_); }
     static InteractionPort& interactionPort() { return PortFromGameEngine(interactionPort_); }
+    static DialogPort& dialogPort() { return PortFromGameEngine(dialogPort_); }
     static LocalVariablesPort& localVariablesPort() { return PortFromGameEngine(localVariablesPort_); }
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
@@ -366,6 +368,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<CursorPort> cursorPort_;
     static inline ComponentRef<PlayerPort> playerPort_;
     static inline ComponentRef<InteractionPort> interactionPort_;
+    static inline ComponentRef<DialogPort> dialogPort_;
     static inline ComponentRef<LocalVariablesPort> localVariablesPort_;
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;

@@ -3,6 +3,7 @@
 #include "fw/core/action_list_port.h"
 #include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
+#include "fw/core/dialog_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
@@ -52,6 +53,7 @@ class NullInputPort final : public InputPort {
     float TimeScale() const override { return 1.0f; }
     bool IsMouseStateNormal() const override { return true; }
     void LetGo() override {}
+    void DetectConversationInputs() override {}
     void UpdateInput() override {}
     void UpdateDirectInput(bool) override {}
     void _FixedUpdate() override {}
@@ -104,6 +106,17 @@ class NullPlayerPort final : public PlayerPort {
         return false;
     }
     void SwitchToPlayer(int) override {}
+};
+
+class NullSpeechPort final : public SpeechPort {
+  public:
+    bool IsSpeechAudioPlaying() const override { return false; }
+};
+
+class NullDialogPort final : public DialogPort {
+  public:
+    void _Update() override {}
+    void _LateUpdate() override {}
 };
 
 class NullVariablesPort final : public VariablesPort {
@@ -187,6 +200,16 @@ OptionsPort& OptionsPort::Null() {
 
 PlayerPort& PlayerPort::Null() {
     static NullPlayerPort port;
+    return port;
+}
+
+SpeechPort& SpeechPort::Null() {
+    static NullSpeechPort port;
+    return port;
+}
+
+DialogPort& DialogPort::Null() {
+    static NullDialogPort port;
     return port;
 }
 

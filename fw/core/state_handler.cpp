@@ -245,9 +245,11 @@ void StateHandler::Update() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) {
         InputPort& input = KickStarter::inputPort();
+        if (gameState() == GameState::DialogOptions) input.DetectConversationInputs();
         input.UpdateInput();
         input.UpdateDirectInput(IsInGameplay());
     }
+    KickStarter::dialogPort()._Update();
     KickStarter::interactionPort().UpdateInteractionLabel();
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
     if (!interactionIsOff) KickStarter::interactionPort().UpdateInteraction();
@@ -272,6 +274,7 @@ void StateHandler::LateUpdate() {
     CameraPort& camera = KickStarter::cameraPort();
     if (!cameraIsOff) camera._LateUpdate();
     camera.UpdateParallaxLayers();
+    KickStarter::dialogPort()._LateUpdate();
     RaiseGameStateChangeIfAny();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/content/constant_id.h"
+#include "fw/core/conversation_port.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -517,6 +518,22 @@ void PlayerInput::EndConversation() {
         if (EventManager* events = KickStarter::eventManager()) events->Call_OnEndConversation(conversation);
     }
     activeConversation.Reset();
+}
+
+void PlayerInput::DetectConversationInputs() {
+    const std::optional<InputSettings> settings = CurrentInputSettings();
+    if (!settings || !settings->runConversationsWithKeys) return;
+    auto* conversation = dynamic_cast<ConversationPort*>(activeConversation.component());
+    if (!conversation) return;
+    const engine::Input& input = world().input();
+    for (int slot = 0; slot < 9; ++slot) {
+        const auto row = static_cast<engine::Key>(static_cast<int>(engine::Key::Alpha1) + slot);
+        const auto pad = static_cast<engine::Key>(static_cast<int>(engine::Key::Keypad1) + slot);
+        if (input.GetKeyDown(row) || input.GetKeyDown(pad)) {
+            conversation->RunOption(slot, false);
+            return;
+        }
+    }
 }
 
 // ---- Held objects ----

@@ -189,6 +189,9 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
     bool IsInConversation(bool alsoPendingOption) const override;
     // Announces the end of the active conversation (OnEndConversation), then forgets it.
     void EndConversation();
+    // With the settings' runConversationsWithKeys: a press of 1-9 on the main row or the keypad
+    // chooses slot 0-8 of the active conversation (through its ConversationPort).
+    void DetectConversationInputs() override;
     // Lets go of every held object.
     void LetGo() override;
     bool IsDragObjectHeld(const DragBase* dragBase) const;

@@ -9,7 +9,9 @@
 #include "fw/content/scene_ref.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
 #include "fw/core/saved_text.h"
+#include "fw/variables/line_text_port.h"
 #include "fw/variables/local_variables.h"
 #include "fw/variables/parameter_variables.h"
 #include "fw/variables/runtime_variables.h"
@@ -97,6 +99,15 @@ class TokenConverter {
     // One pass over every kind; true when the text changed.
     bool Pass(std::string& text) {
         bool changed = false;
+        changed |= ReplaceKind(text, "[line:", [this](std::string_view v) -> Replacement {
+            int id = 0;
+            if (!ParseNumber(v, id)) return std::nullopt;
+            engine::Object* gameEngine = KickStarter::gameEngine();
+            auto* lines = gameEngine ? gameEngine->GetComponent<LineTextPort>() : nullptr;
+            std::string lineText;
+            if (!lines || !lines->GetLineText(id, language_, lineText)) return std::nullopt;
+            return lineText;
+        });
         if (parameters_) {
             changed |= ReplaceKind(text, "[param:", [this](std::string_view v) -> Replacement {
                 const ActionParameter* p = Parameter(v);

@@ -30,6 +30,7 @@
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/dialogue/steps/dialogue_classes.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
@@ -59,6 +60,7 @@ class WalkingGameTest : public fwtest::WorldTest {
         fw::RegisterInventoryClasses(classes);
         fw::RegisterCharacterClasses(classes);
         fw::RegisterCharacterStepClasses(classes);
+        fw::RegisterDialogueClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/walking_game", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

@@ -24,6 +24,7 @@
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
 #include "fw/core/variables_port.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
 #include "fw/variables/variables_manager.h"
@@ -54,6 +55,7 @@ class MockInput : public engine::Component, public fw::InputPort {
     MOCK_METHOD(float, TimeScale, (), (const, override));
     MOCK_METHOD(bool, IsMouseStateNormal, (), (const, override));
     MOCK_METHOD(void, LetGo, (), (override));
+    MOCK_METHOD(void, DetectConversationInputs, (), (override));
     MOCK_METHOD(void, UpdateInput, (), (override));
     MOCK_METHOD(void, UpdateDirectInput, (bool), (override));
     MOCK_METHOD(void, _FixedUpdate, (), (override));

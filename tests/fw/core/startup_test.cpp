@@ -6,6 +6,7 @@
 #include "fw/actions/steps/action_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
+#include "fw/dialogue/steps/dialogue_classes.h"
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
@@ -26,6 +27,7 @@ class StartupTest : public coretest::CoreTest {
         fw::RegisterSceneClasses(classes);
         fw::RegisterUIClasses(classes);
         fw::RegisterInventoryClasses(classes);
+        fw::RegisterDialogueClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/core_game", errors);
         ASSERT_TRUE(game) << errors.ToString();

@@ -23,6 +23,7 @@
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/inventory_manager.h"
