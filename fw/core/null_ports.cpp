@@ -151,11 +151,6 @@ class NullSceneChangerPort final : public SceneChangerPort {
     void ScheduleForDeletion(engine::Object& object) override { engine::World::Instance().Destroy(&object); }
 };
 
-class NullSpeechPort final : public SpeechPort {
-  public:
-    bool IsSpeechAudioPlaying() const override { return false; }
-};
-
 }  // namespace
 
 CameraPort& CameraPort::Null() {
@@ -235,11 +230,6 @@ LevelStorageInitPort& LevelStorageInitPort::Null() {
 
 SceneChangerPort& SceneChangerPort::Null() {
     static NullSceneChangerPort port;
-    return port;
-}
-
-SpeechPort& SpeechPort::Null() {
-    static NullSpeechPort port;
     return port;
 }
 

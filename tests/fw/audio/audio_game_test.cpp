@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/core_test_support.h"
+#include "apps/common/game_loading.h"
 #include "engine/audio_mixer.h"
 #include "engine/prefs.h"
 #include "fw/actions/steps/action_classes.h"
@@ -31,17 +32,7 @@ class AudioGameTest : public coretest::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterActionClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterFlowStepClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterPersistenceClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterAudioClasses(classes);
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         // The world's reset keeps the mixer and the clock: a paused test must not silence the next.
         world().audio().SetListenerPaused(false);
         world().time().SetTimeScale(1);

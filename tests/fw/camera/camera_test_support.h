@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/headless/input_script.h"
 #include "engine/camera.h"
@@ -49,18 +50,7 @@ class CameraGameTest : public fwtest::WorldTest {
     void SetUp() override {
         fwtest::WorldTest::SetUp();
         Clean();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses();
-        fw::RegisterActionClasses(classes);
-        fw::RegisterFlowStepClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterCharacterClasses(classes);
-        fw::RegisterCameraClasses(classes);
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/camera", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

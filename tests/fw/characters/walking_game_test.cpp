@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
@@ -49,18 +50,7 @@ class WalkingGameTest : public fwtest::WorldTest {
         fwtest::WorldTest::SetUp();
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses(classes);
-        fw::RegisterActionClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterCharacterClasses(classes);
-        fw::RegisterCharacterStepClasses(classes);
-        fw::RegisterDialogueClasses(classes);
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/walking_game", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

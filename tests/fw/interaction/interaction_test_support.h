@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/camera.h"
 #include "fw/actions/action_list.h"
@@ -87,19 +88,7 @@ class InteractionGameTest : public fwtest::WorldTest {
         fwtest::WorldTest::SetUp();
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses(classes);
-        fw::RegisterActionClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterFlowStepClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterCharacterClasses(classes);
-        fw::RegisterCharacterStepClasses(classes);
-        fw::RegisterInteractionClasses(classes);
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/interaction", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

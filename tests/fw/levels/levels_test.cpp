@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -82,17 +83,7 @@ class LevelsTest : public fwtest::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         fw::KickStarter::ClearVariables();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterVariableClasses();
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterPersistenceClasses(classes);
-        fw::RegisterInventoryClasses();
-        fw::RegisterCharacterClasses();
-        fw::RegisterRememberClasses(classes);
-        fw::RegisterUIClasses();
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/levels", errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/common/game_loading.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "fw/actions/steps/action_classes.h"
@@ -60,19 +61,7 @@ class ScenesGameTest : public fwtest::WorldTest {
         fwtest::WorldTest::SetUp();
         Clean();
         fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses(classes);
-        fw::RegisterActionClasses(classes);
-        fw::RegisterVariableClasses(classes);
-        fw::RegisterInputClasses(classes);
-        fw::RegisterSceneClasses(classes);
-        fw::RegisterSceneStepClasses(classes);
-        fw::RegisterPersistenceClasses(classes);
-        fw::RegisterUIClasses(classes);
-        fw::RegisterInventoryClasses(classes);
-        fw::RegisterCharacterClasses(classes);
-        fw::RegisterCharacterStepClasses(classes);
-        fw::RegisterRememberClasses(classes);
+        apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/scenes", errors, classes);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();
