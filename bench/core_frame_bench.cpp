@@ -20,6 +20,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
+#include "fw/ui/menus/menu_manager.h"
 #include "fw/variables/variables_manager.h"
 
 namespace {
@@ -40,6 +41,7 @@ class RunningLists : public engine::Component, public fw::ActionListPort {
         for (bool b : *blocks) blocked |= b;
         return blocked;
     }
+    bool IsGameplayBlockedAndUnfrozen() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const fw::ActionListAsset>&) override { return false; }
 };
 

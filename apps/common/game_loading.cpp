@@ -11,6 +11,7 @@
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
@@ -30,6 +31,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInventoryClasses(registry);
     fw::RegisterCharacterClasses(registry);
     fw::RegisterCharacterStepClasses(registry);
+    fw::RegisterMenuClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

@@ -11,6 +11,7 @@
 #include "fw/actions/adv_game_lists.h"
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
+#include "fw/core/kick_starter.h"
 
 namespace fw {
 
@@ -342,9 +343,16 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
             loggedSceneChange = true;
             while (isChangingScene) co_await engine::NextFrame();
         }
-        if (wait >= 0) {
+        // A blocking run-time list that may not run under pause menus keeps its waits on the real
+        // clock while they are on, so it neither races ahead nor stalls with the paused game time.
+        const bool pauseMenuWait = !unfreezePauseMenus && actionListType == ActionListType::PauseGameplay &&
+                                   dynamic_cast<RuntimeActionList*>(this) != nullptr &&
+                                   KickStarter::menusPort().ArePauseMenusOn();
+        if (wait >= 0 && pauseMenuWait) {
+            co_await engine::WaitRealSeconds(wait);
+        } else if (wait >= 0) {
             co_await engine::WaitSeconds(wait);
-        } else if (world().time().timeScale() > 0) {
+        } else if (pauseMenuWait || world().time().timeScale() > 0) {
             co_await delayFrame;
         } else {
             co_await engine::WaitUntil(timeRuns);

@@ -19,7 +19,6 @@ void RegisterCoreClasses(ClassRegistry& registry) {
     registry.RegisterManager<SceneManager>(ManagerKind::Scene);
     registry.RegisterManager<SettingsManager>(ManagerKind::Settings);
     registry.RegisterManager<SpeechManager>(ManagerKind::Speech);
-    registry.RegisterManager<MenuManager>(ManagerKind::Menu);
 }
 
 void RegisterCoreClasses() {

@@ -264,6 +264,7 @@ void KickStarter::ClearVariables() {
     localVariablesPort_.Reset();
     variablesPort_.Reset();
     inventoryPort_.Reset();
+    menusPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

@@ -3,6 +3,7 @@
 #include "fw/core/cursor_port.h"
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -14,6 +15,7 @@ namespace {
 class NullActionListPort final : public ActionListPort {
   public:
     bool IsGameplayBlocked() const override { return false; }
+    bool IsGameplayBlockedAndUnfrozen() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>&) override { return false; }
 };
 
@@ -53,6 +55,23 @@ class NullInventoryPort final : public InventoryPort {
         return false;
     }
     bool ItemLabel(int, int, std::string&) const override { return false; }
+};
+
+class NullMenusPort final : public MenusPort {
+  public:
+    void OnInitPersistentEngine() override {}
+    void RecalculateAll() override {}
+    bool ArePauseMenusOn() const override { return false; }
+    void CheckForInput() override {}
+    void UpdateAllMenus() override {}
+    void DrawMenus() override {}
+    void ShowEnabledOnStartMenus() override {}
+    void SetLockSave(bool) override {}
+    bool IsSaveLocked() const override { return false; }
+    bool IsMouseOverMenuDrag() const override { return false; }
+    bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
+        return false;
+    }
 };
 
 class NullPlayerPort final : public PlayerPort {
@@ -96,6 +115,11 @@ CursorPort& CursorPort::Null() {
 
 InventoryPort& InventoryPort::Null() {
     static NullInventoryPort port;
+    return port;
+}
+
+MenusPort& MenusPort::Null() {
+    static NullMenusPort port;
     return port;
 }
 

@@ -3,11 +3,10 @@
 // The core only checks that each slot is assigned and reads the settings manager; the other manager
 // classes belong to their subsystems (the actions manager to fw/actions, the variables manager to
 // fw/variables, the cursor manager to fw/ui, the inventory manager to
-// fw/inventory, ...), so they are only declared here.
+// fw/inventory, the menu manager to fw/ui/menus, ...), so they are only declared here.
 #pragma once
 
 #include "fw/content/asset_ref.h"
-#include "fw/core/managers/menu_manager.h"
 #include "fw/core/managers/scene_manager.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/managers/speech_manager.h"
@@ -17,6 +16,7 @@ namespace fw {
 struct ActionsManager;
 struct CursorManager;
 struct InventoryManager;
+struct MenuManager;
 struct VariablesManager;
 
 struct References {

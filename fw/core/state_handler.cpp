@@ -20,6 +20,9 @@ const SettingsManager* Settings() {
 
 GameState StateHandler::gameState() const {
     if (inScriptedPause) return GameState::Paused;
+    if (KickStarter::menusPort().ArePauseMenusOn())
+        return KickStarter::actionListPort().IsGameplayBlockedAndUnfrozen() ? GameState::Cutscene
+                                                                            : GameState::Paused;
     if (inScriptedCutscene) return GameState::Cutscene;
     if (KickStarter::actionListPort().IsGameplayBlocked()) return GameState::Cutscene;
     if (KickStarter::inputPort().IsInConversation(true)) return GameState::DialogOptions;
@@ -57,7 +60,7 @@ void StateHandler::SetDraggableSystem(bool on) {
 
 // ---- Start-up ----
 
-void StateHandler::Initialise(bool /*rebuildMenus*/) {
+void StateHandler::Initialise(bool rebuildMenus) {
     world().time().SetTimeScale(1.0f);
     world().DontDestroyOnLoad(object());
 
@@ -65,11 +68,15 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
     variables.OnInitPersistentEngine();
+    MenusPort& menus = KickStarter::menusPort();
+    if (rebuildMenus) menus.OnInitPersistentEngine();
+    menus.RecalculateAll();
 }
 
 bool StateHandler::PlayGlobalOnStart() {
     if (runAtLeastOnce) return false;
     runAtLeastOnce = true;
+    KickStarter::menusPort().ShowEnabledOnStartMenus();
 
     if (gameState() != GameState::Paused) world().audio().SetListenerPaused(false);
     const SettingsManager* settings = Settings();
@@ -178,6 +185,8 @@ void StateHandler::Update() {
         input.UpdateDirectInput(IsInGameplay());
     }
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    if (!menuIsOff) KickStarter::menusPort().CheckForInput();
+    if (!menuIsOff) KickStarter::menusPort().UpdateAllMenus();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
@@ -196,6 +205,7 @@ void StateHandler::FixedUpdate() {
 void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
+    if (!menuIsOff) KickStarter::menusPort().DrawMenus();
     if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
 }
 

@@ -309,6 +309,8 @@ void PlayerInput::SetDragState(const InputSettings& settings, int /*touchIndex*/
     const bool gameplay = InGameplay();
     if (activeArrows) {
         dragState = DragState::ScreenArrows;
+    } else if (KickStarter::menusPort().IsMouseOverMenuDrag()) {
+        dragState = DragState::Menu;
     } else if (gameplay && settings.movementMethod == MovementMethod::Drag) {
         dragState = DragState::Player;
     }

@@ -21,6 +21,7 @@
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/steps/inventory_classes.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
@@ -37,6 +38,7 @@ class WalkingGameTest : public fwtest::WorldTest {
         fw::KickStarter::ClearVariables();
         fw::RegisterContentClasses(fw::ClassRegistry::Global());
         fw::RegisterCoreClasses();
+        fw::RegisterMenuClasses();
         fw::RegisterActionClasses();
         fw::RegisterInputClasses();
         fw::RegisterUIClasses();
