@@ -265,6 +265,7 @@ void KickStarter::ClearVariables() {
     variablesPort_.Reset();
     inventoryPort_.Reset();
     menusPort_.Reset();
+    optionsPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

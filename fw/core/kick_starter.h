@@ -33,6 +33,7 @@
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/menus_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scenes_port.h"
@@ -181,6 +182,7 @@ class KickStarter : public engine::Component, public Authored {
     static VariablesPort& variablesPort() { return PortFromPersistentEngine(variablesPort_); }
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static MenusPort& menusPort() { return PortFromPersistentEngine(menusPort_); }
+    static OptionsPort& optionsPort() { return PortFromPersistentEngine(optionsPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -332,6 +334,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<VariablesPort> variablesPort_;
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<MenusPort> menusPort_;
+    static inline ComponentRef<OptionsPort> optionsPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -4,6 +4,7 @@
 #include "fw/core/input_port.h"
 #include "fw/core/inventory_port.h"
 #include "fw/core/menus_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -74,6 +75,11 @@ class NullMenusPort final : public MenusPort {
     }
 };
 
+class NullOptionsPort final : public OptionsPort {
+  public:
+    void OnInitPersistentEngine() override {}
+};
+
 class NullPlayerPort final : public PlayerPort {
   public:
     void UpdatePlayerMovement() override {}
@@ -120,6 +126,11 @@ InventoryPort& InventoryPort::Null() {
 
 MenusPort& MenusPort::Null() {
     static NullMenusPort port;
+    return port;
+}
+
+OptionsPort& OptionsPort::Null() {
+    static NullOptionsPort port;
     return port;
 }
 

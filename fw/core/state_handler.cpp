@@ -67,6 +67,7 @@ void StateHandler::Initialise(bool rebuildMenus) {
     KickStarter::inventoryPort().OnInitPersistentEngine();
     VariablesPort& variables = KickStarter::variablesPort();
     variables.TransferFromManager();
+    KickStarter::optionsPort().OnInitPersistentEngine();
     variables.OnInitPersistentEngine();
     MenusPort& menus = KickStarter::menusPort();
     if (rebuildMenus) menus.OnInitPersistentEngine();

@@ -28,6 +28,7 @@
 #include "fw/content/fields.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
+#include "fw/core/options_port.h"
 #include "fw/persistence/file_format_handler.h"
 #include "fw/persistence/options_data.h"
 #include "fw/persistence/options_file_handler.h"
@@ -36,7 +37,7 @@
 
 namespace fw {
 
-class Options : public engine::Component, public Authored {
+class Options : public engine::Component, public Authored, public OptionsPort {
   public:
     static constexpr int maxProfiles = 50;
 
@@ -57,7 +58,7 @@ class Options : public engine::Component, public Authored {
     void OnDisable() override;
 
     // Loads the active profile's preferences and announces the language.
-    void OnInitPersistentEngine();
+    void OnInitPersistentEngine() override;
 
     // ---- Preferences ----
     static void LoadPrefs();

@@ -7,9 +7,9 @@
 //   position  FollowMenu: the menu places the element in its row or column; AbsolutePixels /
 //             RelativeToMenuSize: relativePosition in pixels / percent of the menu's size.
 //   slots     `orientation` with `gridWidth` columns for a grid, `slotSpacing` (percent of the screen
-//             width) between slots; `offset` is the scroll offset: slot i shows item i + offset.
-// Fonts are scaled to the screen: the text's pixel size is fontScaleFactor percent of the screen
-// height times 2.5, so the same menu reads the same at any resolution.
+//             height) between slots; `offset` is the scroll offset: slot i shows item i + offset.
+// Fonts are scaled to the screen: the text's pixel size is 2.5 percent of the screen height times
+// fontScaleFactor, so the same menu reads the same at any resolution.
 //
 // Subclasses give their fields (VisitFields), their number of slots, their slot texts and pictures,
 // and what a click does. The base draws the background, the highlight under the cursor and the text.

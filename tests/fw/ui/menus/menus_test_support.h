@@ -99,8 +99,6 @@ class MenusTest : public fwtest::WorldTest {
         world().EndConstruction();
         input->hooks.InputMousePosition = [this](bool) { return pointer; };
         Frames(1, kFrame);
-        // The options are read once the persistent engine exists, as the start-up does.
-        if (auto* options = fw::KickStarter::options()) options->OnInitPersistentEngine();
         menus = fw::KickStarter::playerMenus();
         state = fw::KickStarter::stateHandler();
         ASSERT_NE(menus, nullptr);
