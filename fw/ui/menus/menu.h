@@ -129,11 +129,10 @@ class Menu {
     engine::Rect rect;  // GUI pixels, before the pan and drag offsets
 
     Menu() = default;
-    // A deep copy: the elements are duplicated and point at the copy.
+    // A deep copy: the elements are duplicated and point at the copy. Moves copy too, so elements
+    // never point at a menu that moved away.
     Menu(const Menu& other);
     Menu& operator=(const Menu& other);
-    Menu(Menu&&) = default;
-    Menu& operator=(Menu&&) = default;
 
     void VisitFields(FieldVisitor& v);
     // Sets every element's parent and the visible list (after loading or copying).

@@ -43,6 +43,8 @@ void PlayerMenus::OnInitPersistentEngine() {
     heldElement_ = nullptr;
     heldMenu_ = nullptr;
     selectedInputBox = nullptr;
+    activeInventoryBox = nullptr;
+    activeCrafting = nullptr;
     crossFadeTo = crossFadeFrom = nullptr;
     pauseTexture.reset();
     if (const MenuManager* manager = KickStarter::menuManager()) {
@@ -288,6 +290,7 @@ void PlayerMenus::TrackMouseOver(Menu& menu, bool inside) {
         foundMouseOverInventory = true;
     const std::string label = element->GetHotspotLabelOverride(slot, LanguageNumber());
     if (!label.empty()) hotspotLabelOverride = label;
+    if (auto* crafting = dynamic_cast<MenuCrafting*>(element)) activeCrafting = crafting;
     if (auto* box = dynamic_cast<MenuInventoryBox*>(element)) {
         activeInventoryBox = box;
         if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
@@ -534,7 +537,11 @@ void PlayerMenus::CheckForInput() {
         if (!CanClick(menu) || !menu.IsPointInside(cursor)) continue;
         int slot = 0;
         MenuElement* element = menu.ElementAt(cursor, slot);
-        if (!element || !element->isClickable) return;  // the menu is in the way: the click stops here
+        if (!element || !element->isClickable) {
+            // The menu is in the way: the click stops here and does not reach the scene.
+            if (click) input->ResetMouseClick();
+            return;
+        }
         if (press) {
             if (element->WantsContinuousClick()) {
                 heldElement_ = element;
