@@ -2,6 +2,10 @@
 // instant menus, transitions and pause menus.
 #include <gtest/gtest.h>
 
+#include "fw/actions/action_list_asset.h"
+#include "fw/actions/adv_game_lists.h"
+#include "fw/actions/steps/flow/action_pause.h"
+#include "fw/actions/steps/flow/action_system_lock.h"
 #include "log_capture.h"
 #include "menus_test_support.h"
 
@@ -274,6 +278,79 @@ TEST_F(MenuStateTest, TheMenuLockStopsTheMenusFramePass) {
     EXPECT_FALSE(Runtime("Hud").IsEnabled());
     state->SetMenuSystem(true);
     Frames(1, kFrame);
+    EXPECT_TRUE(Runtime("Hud").IsOn());
+}
+
+TEST_F(MenuStateTest, ACrossFadeWaitsForTheOtherMenuToFadeOutAndEachChangeIsAnnounced) {
+    for (const char* title : {"Options", "Saves"}) {
+        fw::Menu menu = MakeMenu(title[0] == 'O' ? 1 : 2, title, AppearType::Manual);
+        menu.fadeSpeed = 0.2f;
+        manager->menus.push_back(std::move(menu));
+    }
+    Start();
+    std::vector<std::string> announced;
+    auto on = fw::EventManager::OnMenuTurnOn.Subscribe([&](fw::Menu* m, bool instant) {
+        announced.push_back("on " + m->title + (instant ? " at once" : ""));
+    });
+    auto off = fw::EventManager::OnMenuTurnOff.Subscribe([&](fw::Menu* m, bool instant) {
+        announced.push_back("off " + m->title + (instant ? " at once" : ""));
+    });
+    Runtime("Options").TurnOn(false);
+    menus->CrossFade(&Runtime("Saves"));
+    EXPECT_TRUE(Runtime("Options").IsFadingOut());
+    EXPECT_FALSE(Runtime("Saves").IsEnabled()) << "it waits for the fade-out";
+    Frames(12, kFrame);
+    EXPECT_FALSE(Runtime("Options").IsEnabled());
+    EXPECT_TRUE(Runtime("Saves").IsFadingIn());
+    EXPECT_EQ(announced, (std::vector<std::string>{"on Options at once", "off Options", "on Saves"}));
+
+    // A locked menu cannot be cross-faded to.
+    Runtime("Options").SetLocked(true);
+    fwtest::LogCapture log;
+    menus->CrossFade(&Runtime("Options"));
+    EXPECT_TRUE(log.Contains("'Options'", engine::LogLevel::Warning));
+    EXPECT_TRUE(Runtime("Saves").IsEnabled());
+}
+
+TEST_F(MenuStateTest, TheSaveLockStepLocksAndUnlocksSaving) {
+    Start();
+    fw::ActionSystemLock step;
+    step.saveLock = fw::LockType::Disabled;
+    step.Run();
+    EXPECT_TRUE(menus->IsSaveLocked());
+    step.saveLock = fw::LockType::Enabled;
+    step.Run();
+    EXPECT_FALSE(menus->IsSaveLocked());
+}
+
+// A list that waits a second, blocking gameplay or running in the background.
+std::shared_ptr<fw::ActionListAsset> WaitingList(fw::ActionListType type) {
+    auto list = std::make_shared<fw::ActionListAsset>();
+    list->actionListType = type;
+    auto pause = std::make_unique<fw::ActionPause>();
+    pause->timeToPause = 1.0f;
+    list->actions.push_back(std::move(pause));
+    return list;
+}
+
+TEST_F(MenuStateTest, AGameplayMenuStaysOnDuringABackgroundListButNotABlockingOne) {
+    manager->menus.push_back(MakeMenu(1, "Hud", AppearType::DuringGameplay));
+    Start();
+    Frames(1, kFrame);
+    ASSERT_TRUE(Runtime("Hud").IsOn());
+
+    auto background = WaitingList(fw::ActionListType::RunInBackground);
+    ASSERT_NE(fw::AdvGameLists::RunActionListAsset(background), nullptr);
+    Frames(5, kFrame);
+    EXPECT_TRUE(Runtime("Hud").IsOn());
+
+    auto blocking = WaitingList(fw::ActionListType::PauseGameplay);
+    ASSERT_NE(fw::AdvGameLists::RunActionListAsset(blocking), nullptr);
+    Frames(5, kFrame);
+    EXPECT_EQ(state->gameState(), fw::GameState::Cutscene);
+    EXPECT_FALSE(Runtime("Hud").IsEnabled());
+    Frames(60, kFrame);
+    EXPECT_EQ(state->gameState(), fw::GameState::Normal);
     EXPECT_TRUE(Runtime("Hud").IsOn());
 }
 
