@@ -62,6 +62,7 @@ Menu& Menu::operator=(const Menu& other) {
     speechProximityLimit = other.speechProximityLimit;
     speechProximityDistance = other.speechProximityDistance;
     moveWithCharacter = other.moveWithCharacter;
+    forHotspot = other.forHotspot;
     forInvInstance = other.forInvInstance;
     positionType = other.positionType;
     manualPosition = other.manualPosition;

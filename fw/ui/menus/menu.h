@@ -75,6 +75,7 @@ class Menu {
     bool moveWithCharacter = true;
 
     // ---- Targets (per-hotspot / per-item duplicates) ----
+    Hotspot* forHotspot = nullptr;
     std::shared_ptr<InvInstance> forInvInstance;
 
     // ---- Layout ----

@@ -64,7 +64,7 @@ MenuElement* MenuButton::ShiftTarget() const {
 void MenuButton::PreDisplay(int /*languageNumber*/) {
     if (buttonClickType != ButtonClickType::OffsetElementSlot || !onlyShowWhenEffective) return;
     MenuElement* target = ShiftTarget();
-    isVisible = target && target->CanBeShifted(shiftInventory);
+    SetVisible(target && target->CanBeShifted(shiftInventory));
 }
 
 bool MenuButton::ProcessClick(Menu& menu, int slot, int buttonPressed) {
