@@ -221,10 +221,20 @@ void PlayerMenus::ShowEnabledOnStartMenus() {
 
 void PlayerMenus::UpdateAllMenus() {
     const int language = LanguageNumber();
-    if (selectedInputBox && !selectedInputBox->requireSelection) selectedInputBox = nullptr;
-    if (selectedInputBox && selectedInputBox->parentMenu) {
-        const std::string& typed = engine::World::Instance().input().inputString();
-        if (!typed.empty()) selectedInputBox->CheckForInput(typed, *selectedInputBox->parentMenu);
+    // Typed text (from the keyboard or an on-screen keyboard) goes to the selected text box, else to
+    // every text box that takes text without being selected, in the menus that are on.
+    const std::string& typed = engine::World::Instance().input().inputString();
+    if (!typed.empty()) {
+        if (selectedInputBox && selectedInputBox->parentMenu && selectedInputBox->parentMenu->IsOn()) {
+            selectedInputBox->CheckForInput(typed, *selectedInputBox->parentMenu);
+        } else {
+            for (Menu* menu : AllMenus()) {
+                if (!menu->IsOn()) continue;
+                for (auto& element : menu->elements)
+                    if (auto* box = dynamic_cast<MenuInput*>(element.get()); box && !box->requireSelection)
+                        box->CheckForInput(typed, *menu);
+            }
+        }
     }
     if (!interactionMenuIsOn)
         if (RuntimeInventory* inventory = KickStarter::runtimeInventory())

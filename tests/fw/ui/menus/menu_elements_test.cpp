@@ -215,6 +215,16 @@ TEST_F(MenuElementsTest, ATextBoxTakesTypedTextAsItsSettingsAllowAndStepsReadIt)
 
     entry->CheckForInput("\n", m);
     EXPECT_FALSE(m.IsEnabled()) << "return pressed the linked button";
+
+    // Typed through the device, in the frame pass.
+    entry->SetContents("");
+    m.TurnOn(false);
+    engine::InputEvent typedText;
+    typedText.type = engine::InputEvent::Type::Text;
+    typedText.text = "Zoe";
+    world().input().QueueEvent(typedText);
+    Frames(1, kFrame);
+    EXPECT_EQ(entry->GetContents(), "Zoe");
 }
 
 TEST_F(MenuElementsTest, TheSaveTextsListLocksVisibilityElementsAndJournals) {
