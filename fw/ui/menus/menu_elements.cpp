@@ -386,6 +386,11 @@ void MenuCrafting::PreDisplay(int /*languageNumber*/) {
     numSlots = 1;
 }
 
+const InvItem* MenuCrafting::ResultItem() const {
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    return inventory && activeRecipe ? inventory->GetItem(activeRecipe->resultID) : nullptr;
+}
+
 InvInstancePtr MenuCrafting::GetInstance(int slot) const {
     RuntimeInventory* inventory = KickStarter::runtimeInventory();
     if (!inventory) return nullptr;
@@ -398,9 +403,7 @@ InvInstancePtr MenuCrafting::GetInstance(int slot) const {
 std::string MenuCrafting::GetLabel(int slot, int languageNumber) const {
     if (displayType == ConversationDisplayType::IconOnly) return {};
     if (craftingType == CraftingElementType::Output) {
-        RuntimeInventory* inventory = KickStarter::runtimeInventory();
-        const InvItem* result =
-            inventory && activeRecipe ? inventory->GetItem(activeRecipe->resultID) : nullptr;
+        const InvItem* result = ResultItem();
         return result ? result->GetLabel(languageNumber) : std::string();
     }
     return ItemName(GetInstance(slot).get(), languageNumber);
@@ -410,9 +413,7 @@ std::string MenuCrafting::GetHotspotLabelOverride(int slot, int languageNumber) 
     const InvInstancePtr instance = GetInstance(slot);
     if (instance) return ItemName(instance.get(), languageNumber);
     if (craftingType == CraftingElementType::Output) {
-        RuntimeInventory* inventory = KickStarter::runtimeInventory();
-        const InvItem* result =
-            inventory && activeRecipe ? inventory->GetItem(activeRecipe->resultID) : nullptr;
+        const InvItem* result = ResultItem();
         return result ? result->GetLabel(languageNumber) : std::string();
     }
     return {};
@@ -421,9 +422,7 @@ std::string MenuCrafting::GetHotspotLabelOverride(int slot, int languageNumber) 
 std::shared_ptr<engine::Texture> MenuCrafting::GetSlotTexture(int slot) const {
     if (displayType == ConversationDisplayType::TextOnly) return nullptr;
     if (craftingType == CraftingElementType::Output) {
-        RuntimeInventory* inventory = KickStarter::runtimeInventory();
-        const InvItem* result =
-            inventory && activeRecipe ? inventory->GetItem(activeRecipe->resultID) : nullptr;
+        const InvItem* result = ResultItem();
         return result ? TextureOf(result->tex) : nullptr;
     }
     InvInstancePtr instance = GetInstance(slot);

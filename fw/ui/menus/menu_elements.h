@@ -160,6 +160,8 @@ class MenuCrafting : public MenuElementOf<MenuCrafting> {
     InvInstancePtr GetInstance(int slot) const;
 
   private:
+    // The item the active recipe makes, or null.
+    const InvItem* ResultItem() const;
     int authoredSlots_ = -1;
 };
 

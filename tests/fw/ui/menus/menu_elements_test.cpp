@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/texture.h"
 #include "fw/core/saved_text.h"
+#include "fw/inventory/recipe.h"
 #include "fw/persistence/options.h"
 #include "fw/persistence/save_data.h"
 #include "fw/variables/gvar.h"
@@ -334,6 +335,56 @@ TEST_F(MenuElementsTest, TogglesAndCyclesChangeWhatTheyControl) {
     EXPECT_EQ(difficulty->GetLabel(0, 0), "Difficulty : Hard") << "back round to the last option";
     difficulty->ProcessClick(m, 0, fw::kPrimaryClick);
     EXPECT_EQ(difficulty->GetLabel(0, 0), "Difficulty : Easy");
+}
+
+TEST_F(MenuElementsTest, CraftingSlotsTakeTheSelectedItemAndTheOutputMakesTheRecipe) {
+    AddItems({"Stick", "Cloth", "Torch"});
+    fw::Recipe torch;
+    torch.resultID = 3;
+    torch.ingredients.resize(2);
+    torch.ingredients[0].itemID = 1;
+    torch.ingredients[1].itemID = 2;
+    inventory->recipes.push_back(torch);
+    fw::Menu menu = MakeMenu(7, "Crafting", AppearType::Manual);
+    auto& grid = AddElement<fw::MenuCrafting>(menu, 1, "Grid");
+    grid.numSlots = 2;
+    auto& output = AddElement<fw::MenuCrafting>(menu, 2, "Output");
+    output.craftingType = fw::CraftingElementType::Output;
+    output.displayType = fw::ConversationDisplayType::TextOnly;
+    manager->menus.push_back(std::move(menu));
+    Start();
+    auto* items = fw::KickStarter::runtimeInventory();
+    items->Add(1);
+    items->Add(2);
+    fw::Menu& m = Runtime("Crafting");
+    m.TurnOn(false);
+    fw::MenuElement* gridElement = m.GetElementWithName("Grid");
+    fw::MenuElement* outputElement = m.GetElementWithName("Output");
+
+    items->SelectItemByID(1);
+    gridElement->ProcessClick(m, 0, fw::kPrimaryClick);
+    EXPECT_FALSE(items->IsCarryingItem(1)) << "the stick went onto the grid";
+    EXPECT_FALSE(items->HasValidSelection());
+    Frames(1, kFrame);
+    EXPECT_EQ(outputElement->GetLabel(0, 0), "") << "no recipe is complete yet";
+
+    // A click on a filled slot gives its item back.
+    gridElement->ProcessClick(m, 0, fw::kPrimaryClick);
+    EXPECT_TRUE(items->IsCarryingItem(1));
+    items->SelectItemByID(1);
+    gridElement->ProcessClick(m, 0, fw::kPrimaryClick);
+    items->SelectItemByID(2);
+    gridElement->ProcessClick(m, 1, fw::kPrimaryClick);
+    Frames(1, kFrame);
+    EXPECT_EQ(outputElement->GetLabel(0, 0), "Torch");
+
+    outputElement->ProcessClick(m, 0, fw::kPrimaryClick);
+    EXPECT_TRUE(items->IsCarryingItem(3));
+    EXPECT_FALSE(items->IsCarryingItem(1));
+    EXPECT_FALSE(items->IsCarryingItem(2));
+    EXPECT_TRUE(std::none_of(items->craftingInvCollection.invInstances.begin(),
+                             items->craftingInvCollection.invInstances.end(),
+                             [](const fw::InvInstancePtr& i) { return fw::InvInstance::IsValid(i); }));
 }
 
 }  // namespace
