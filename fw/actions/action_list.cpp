@@ -343,13 +343,21 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
             loggedSceneChange = true;
             while (isChangingScene) co_await engine::NextFrame();
         }
-        // A blocking run-time list that may not run under pause menus keeps its waits on the real
-        // clock while they are on, so it neither races ahead nor stalls with the paused game time.
-        const bool pauseMenuWait = !unfreezePauseMenus && actionListType == ActionListType::PauseGameplay &&
-                                   dynamic_cast<RuntimeActionList*>(this) != nullptr &&
-                                   KickStarter::menusPort().ArePauseMenusOn();
-        if (wait >= 0 && pauseMenuWait) {
-            co_await engine::WaitRealSeconds(wait);
+        // A blocking run-time list that may not run under pause menus times its waits on the real
+        // clock for the frames in which they are on (checked each frame), and on game time otherwise,
+        // so it does not stall while the game time is paused.
+        const bool followsPauseMenus = !unfreezePauseMenus &&
+                                       actionListType == ActionListType::PauseGameplay &&
+                                       dynamic_cast<RuntimeActionList*>(this) != nullptr;
+        const bool pauseMenuWait = followsPauseMenus && KickStarter::menusPort().ArePauseMenusOn();
+        if (wait >= 0 && followsPauseMenus) {
+            double waited = 0;
+            while (waited < wait && action->isRunning) {
+                co_await engine::NextFrame();
+                const engine::Time& time = world().time();
+                waited +=
+                    KickStarter::menusPort().ArePauseMenusOn() ? time.unscaledDeltaTime : time.deltaTime;
+            }
         } else if (wait >= 0) {
             co_await engine::WaitSeconds(wait);
         } else if (pauseMenuWait || world().time().timeScale() > 0) {

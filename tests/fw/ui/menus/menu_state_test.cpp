@@ -354,4 +354,23 @@ TEST_F(MenuStateTest, AGameplayMenuStaysOnDuringABackgroundListButNotABlockingOn
     EXPECT_TRUE(Runtime("Hud").IsOn());
 }
 
+TEST_F(MenuStateTest, ABlockingListThatPauseMenusFreezeWaitsInRealTimeWhileOneIsOn) {
+    fw::Menu pause = MakeMenu(1, "Pause", AppearType::Manual);
+    pause.pauseWhenEnabled = true;
+    manager->menus.push_back(std::move(pause));
+    Start();
+    auto list = WaitingList(fw::ActionListType::PauseGameplay);
+    list->unfreezePauseMenus = false;
+    static_cast<fw::ActionPause*>(list->actions[0].get())->timeToPause = 0.5f;
+    ASSERT_NE(fw::AdvGameLists::RunActionListAsset(list), nullptr);
+    ASSERT_TRUE(Runtime("Pause").TurnOn(false));
+    Frames(3, kFrame);
+    EXPECT_EQ(state->gameState(), fw::GameState::Paused);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f);
+    fw::ActionListPort& lists = fw::KickStarter::actionListPort();
+    EXPECT_TRUE(lists.IsGameplayBlocked());
+    Frames(30, kFrame);
+    EXPECT_FALSE(lists.IsGameplayBlocked()) << "its half-second wait ran on the real clock";
+}
+
 }  // namespace
