@@ -21,6 +21,7 @@
 #include "fw/dialogue/speech_manager.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
+#include "fw/ui/menus/menu_manager.h"
 #include "fw/variables/variables_manager.h"
 
 namespace {
@@ -41,6 +42,7 @@ class RunningLists : public engine::Component, public fw::ActionListPort {
         for (bool b : *blocks) blocked |= b;
         return blocked;
     }
+    bool IsGameplayBlockedAndUnfrozen() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const fw::ActionListAsset>&) override { return false; }
 };
 

@@ -18,6 +18,7 @@
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/steps/scene_step_classes.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
@@ -43,6 +44,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterInteractionClasses(registry);
     fw::RegisterAudioClasses(registry);
     fw::RegisterDialogueClasses(registry);
+    fw::RegisterMenuClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

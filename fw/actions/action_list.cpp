@@ -12,6 +12,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
 
 namespace fw {
 
@@ -343,9 +344,24 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
             loggedSceneChange = true;
             while (isChangingScene) co_await engine::NextFrame();
         }
-        if (wait >= 0) {
+        // A blocking run-time list that may not run under pause menus times its waits on the real
+        // clock for the frames in which they are on (checked each frame), and on game time otherwise,
+        // so it does not stall while the game time is paused.
+        const bool followsPauseMenus = !unfreezePauseMenus &&
+                                       actionListType == ActionListType::PauseGameplay &&
+                                       dynamic_cast<RuntimeActionList*>(this) != nullptr;
+        const bool pauseMenuWait = followsPauseMenus && KickStarter::menusPort().ArePauseMenusOn();
+        if (wait >= 0 && followsPauseMenus) {
+            double waited = 0;
+            while (waited < wait && action->isRunning) {
+                co_await engine::NextFrame();
+                const engine::Time& time = world().time();
+                waited +=
+                    KickStarter::menusPort().ArePauseMenusOn() ? time.unscaledDeltaTime : time.deltaTime;
+            }
+        } else if (wait >= 0) {
             co_await engine::WaitSeconds(wait);
-        } else if (world().time().timeScale() > 0) {
+        } else if (pauseMenuWait || world().time().timeScale() > 0) {
             co_await delayFrame;
         } else {
             co_await engine::WaitUntil(timeRuns);

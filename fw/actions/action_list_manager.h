@@ -44,7 +44,7 @@ class ActionListManager : public engine::Component, public Authored, public Acti
     bool IsListRegistered(const ActionList* list) const;
     bool CanResetSkipVars(const ActionList* list) const;
     bool IsGameplayBlocked(const Action* ignoreAction, bool showSaveDebug = false) const;
-    bool IsGameplayBlockedAndUnfrozen() const;
+    bool IsGameplayBlockedAndUnfrozen() const override;
 
     // ---- the core's port ----
     bool IsGameplayBlocked() const override { return IsGameplayBlocked(nullptr); }

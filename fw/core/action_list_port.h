@@ -18,6 +18,9 @@ class ActionListPort {
 
     // Some running list blocks gameplay (the cutscene state).
     virtual bool IsGameplayBlocked() const = 0;
+    // Some running list blocks gameplay and may run while pause menus are on (the game state is then
+    // Cutscene, not Paused).
+    virtual bool IsGameplayBlockedAndUnfrozen() const = 0;
     // Runs a list asset with no parameter; false when it could not be started.
     virtual bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>& asset) = 0;
 

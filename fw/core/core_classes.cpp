@@ -18,7 +18,6 @@ void RegisterCoreClasses(ClassRegistry& registry) {
 
     registry.RegisterManager<SceneManager>(ManagerKind::Scene);
     registry.RegisterManager<SettingsManager>(ManagerKind::Settings);
-    registry.RegisterManager<MenuManager>(ManagerKind::Menu);
 }
 
 void RegisterCoreClasses() {

@@ -297,6 +297,7 @@ void KickStarter::ClearVariables() {
     levelStorageInitPort_.Reset();
     sceneChangerPort_.Reset();
     speechPort_.Reset();
+    menusPort_.Reset();
     actionVariablesPort_.Reset();
 }
 

@@ -37,9 +37,10 @@
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
-#include "fw/core/options_port.h"
 #include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
+#include "fw/core/menus_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
 #include "fw/core/scene_changer_port.h"
@@ -205,6 +206,7 @@ class KickStarter : public engine::Component, public Authored {
     }
     static SceneChangerPort& sceneChangerPort() { return PortFromPersistentEngine(sceneChangerPort_); }
     static SpeechPort& speechPort() { return PortFromGameEngine(speechPort_); }
+    static MenusPort& menusPort() { return PortFromPersistentEngine(menusPort_); }
     template <class P = ActionVariablesPort>
     static P& actionVariablesPort() {
         return PortFromPersistentEngine<P>(actionVariablesPort_);
@@ -377,6 +379,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
     static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<SpeechPort> speechPort_;
+    static inline ComponentRef<MenusPort> menusPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;
 
     static inline engine::Handle<engine::Object> persistentEngine_;

@@ -7,9 +7,10 @@
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
-#include "fw/core/options_port.h"
 #include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
+#include "fw/core/menus_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
@@ -23,6 +24,7 @@ namespace {
 class NullActionListPort final : public ActionListPort {
   public:
     bool IsGameplayBlocked() const override { return false; }
+    bool IsGameplayBlockedAndUnfrozen() const override { return false; }
     bool RunActionListAsset(const std::shared_ptr<const ActionListAsset>&) override { return false; }
 };
 
@@ -87,6 +89,23 @@ class NullInventoryPort final : public InventoryPort {
         return false;
     }
     bool ItemLabel(int, int, std::string&) const override { return false; }
+};
+
+class NullMenusPort final : public MenusPort {
+  public:
+    void OnInitPersistentEngine() override {}
+    void RecalculateAll() override {}
+    bool ArePauseMenusOn() const override { return false; }
+    void CheckForInput() override {}
+    void UpdateAllMenus() override {}
+    void DrawMenus() override {}
+    void ShowEnabledOnStartMenus() override {}
+    void SetLockSave(bool) override {}
+    bool IsSaveLocked() const override { return false; }
+    bool IsMouseOverMenuDrag() const override { return false; }
+    bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
+        return false;
+    }
 };
 
 class NullOptionsPort final : public OptionsPort {
@@ -185,6 +204,11 @@ InteractionPort& InteractionPort::Null() {
 
 InventoryPort& InventoryPort::Null() {
     static NullInventoryPort port;
+    return port;
+}
+
+MenusPort& MenusPort::Null() {
+    static NullMenusPort port;
     return port;
 }
 

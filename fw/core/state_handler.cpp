@@ -35,6 +35,9 @@ void ForEachCharacter(const Registry<Char>& characters, bool skipPlayers, F&& vi
 
 GameState StateHandler::gameState() const {
     if (inScriptedPause) return GameState::Paused;
+    if (KickStarter::menusPort().ArePauseMenusOn())
+        return KickStarter::actionListPort().IsGameplayBlockedAndUnfrozen() ? GameState::Cutscene
+                                                                            : GameState::Paused;
     if (inScriptedCutscene) return GameState::Cutscene;
     if (KickStarter::cameraPort().IsShowingForcedOverlay()) return GameState::Cutscene;
     if (KickStarter::interactionPort().InPreInteractionCutscene()) return GameState::Cutscene;
@@ -79,7 +82,7 @@ void StateHandler::SetDraggableSystem(bool on) {
 
 // ---- Start-up ----
 
-void StateHandler::Initialise(bool /*rebuildMenus*/) {
+void StateHandler::Initialise(bool rebuildMenus) {
     world().time().SetTimeScale(1.0f);
     world().DontDestroyOnLoad(object());
 
@@ -89,11 +92,15 @@ void StateHandler::Initialise(bool /*rebuildMenus*/) {
     KickStarter::optionsPort().OnInitPersistentEngine();
     KickStarter::levelStorageInitPort().OnInitPersistentEngine();
     variables.OnInitPersistentEngine();
+    MenusPort& menus = KickStarter::menusPort();
+    if (rebuildMenus) menus.OnInitPersistentEngine();
+    menus.RecalculateAll();
 }
 
 bool StateHandler::PlayGlobalOnStart() {
     if (runAtLeastOnce) return false;
     runAtLeastOnce = true;
+    KickStarter::menusPort().ShowEnabledOnStartMenus();
 
     if (gameState() != GameState::Paused) world().audio().SetListenerPaused(false);
     const SettingsManager* settings = Settings();
@@ -252,7 +259,9 @@ void StateHandler::Update() {
     KickStarter::dialogPort()._Update();
     KickStarter::interactionPort().UpdateInteractionLabel();
     if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    if (!menuIsOff) KickStarter::menusPort().CheckForInput();
     if (!interactionIsOff) KickStarter::interactionPort().UpdateInteraction();
+    if (!menuIsOff) KickStarter::menusPort().UpdateAllMenus();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
         KickStarter::playerPort().UpdatePlayerMovement();
@@ -287,6 +296,7 @@ void StateHandler::FixedUpdate() {
 void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
+    if (!menuIsOff) KickStarter::menusPort().DrawMenus();
     if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
     if (!cameraIsOff) KickStarter::cameraPort().DrawCameraFade();
 }

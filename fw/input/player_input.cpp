@@ -310,6 +310,8 @@ void PlayerInput::SetDragState(const InputSettings& settings, int /*touchIndex*/
     const bool gameplay = InGameplay();
     if (activeArrows) {
         dragState = DragState::ScreenArrows;
+    } else if (KickStarter::menusPort().IsMouseOverMenuDrag()) {
+        dragState = DragState::Menu;
     } else if (gameplay && KickStarter::cameraPort().IsAttachedCameraDragControlled()) {
         dragState = DragState::_Camera;
     } else if (gameplay && settings.movementMethod == MovementMethod::Drag) {

@@ -1,5 +1,6 @@
 #include "fw/variables/steps/action_var_set.h"
 
+#include "fw/core/kick_starter.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/text_tokens.h"
 #include "fw/variables/variables_core.h"
@@ -136,9 +137,14 @@ void ActionVarSet::SetVariable(bool doSkip) {
             break;
         }
         case VariableType::String: {
-            // The game has no menus yet, so no menu element can be found.
             if (setVarMethodString == SetVarMethodString::SetAsMenuElementText) {
-                LogWarning("Could not find MenuInput '" + elementName + "' in Menu '" + menuName + "'");
+                std::string text;
+                if (!KickStarter::menusPort().GetElementText(menuName, elementName, runtimeSlot_,
+                                                             slotAccountsForOffset, text)) {
+                    LogWarning("Could not find MenuInput '" + elementName + "' in Menu '" + menuName + "'");
+                    text.clear();
+                }
+                var->SetStringValue(text, lineID);
                 break;
             }
             std::string text = setVarMethodString == SetVarMethodString::CombinedWithOtherString

@@ -1,7 +1,7 @@
 // ActionVarSet ("Variable: Set"): sets a global, local or component variable, by type: an entered
 // value (or one from a parameter), an increase, a random value, a formula, an animator parameter,
-// or, for text, a menu element's text (the game has no menus yet: that element is never found). The
-// variable is uploaded to its link afterwards.
+// or, for text, a menu element's text (an input box's contents, else the element's label for a slot;
+// a missing element gives "" and a warning). The variable is uploaded to its link afterwards.
 //
 // Skipping applies the same change. An increase that is skipped first restores the backup taken
 // before the skippable cutscene, so a step that already ran normally adds only once; the skipped

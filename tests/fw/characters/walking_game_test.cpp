@@ -35,6 +35,7 @@
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/player_cursor.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "log_capture.h"

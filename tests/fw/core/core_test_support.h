@@ -27,6 +27,7 @@
 #include "fw/dialogue/speech_manager.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
+#include "fw/ui/menus/menu_manager.h"
 #include "fw/variables/variables_manager.h"
 #include "log_capture.h"
 #include "world_fixture.h"
@@ -43,6 +44,7 @@ class Stub : public engine::Component {
 class MockActionLists : public engine::Component, public fw::ActionListPort {
   public:
     MOCK_METHOD(bool, IsGameplayBlocked, (), (const, override));
+    MOCK_METHOD(bool, IsGameplayBlockedAndUnfrozen, (), (const, override));
     MOCK_METHOD(bool, RunActionListAsset, (const std::shared_ptr<const fw::ActionListAsset>&), (override));
 };
 using NiceActionLists = testing::NiceMock<MockActionLists>;

@@ -10,6 +10,7 @@
 #include "fw/input/input_classes.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/scenes/scene_classes.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 
@@ -28,6 +29,7 @@ class StartupTest : public coretest::CoreTest {
         fw::RegisterUIClasses(classes);
         fw::RegisterInventoryClasses(classes);
         fw::RegisterDialogueClasses(classes);
+        fw::RegisterMenuClasses(classes);
         fw::ContentErrors errors;
         game = fw::Game::Load(FW_FIXTURES_DIR "/core_game", errors);
         ASSERT_TRUE(game) << errors.ToString();

@@ -27,6 +27,8 @@
 #include "fw/input/player_input.h"
 #include "fw/inventory/inventory_manager.h"
 #include "fw/ui/cursor_manager.h"
+#include "fw/ui/menus/menu_manager.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/variables/variables_manager.h"
 #include "world_fixture.h"
 
@@ -72,6 +74,7 @@ class InputTest : public fwtest::WorldTest {
         world().Reset();
         Clean();
         fw::RegisterCoreClasses();
+        fw::RegisterMenuClasses();
         fw::RegisterActionClasses();
         fw::RegisterInputClasses();
 

@@ -27,6 +27,8 @@
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/inventory_manager.h"
+#include "fw/ui/menus/menu_manager.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/ui/player_cursor.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/variables_manager.h"
@@ -103,6 +105,7 @@ class CursorTest : public fwtest::WorldTest {
         world().Reset();
         Clean();
         fw::RegisterCoreClasses();
+        fw::RegisterMenuClasses();
         fw::RegisterActionClasses();
         fw::RegisterInputClasses();
         fw::RegisterUIClasses();

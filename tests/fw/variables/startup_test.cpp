@@ -16,6 +16,7 @@
 #include "fw/content/json_reader.h"
 #include "fw/content/scene_file.h"
 #include "fw/core/core_classes.h"
+#include "fw/ui/menus/steps/menu_classes.h"
 #include "fw/variables/link_variable_to_animator.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "fw/variables/text_tokens.h"
@@ -34,6 +35,7 @@ class StartupTest : public fwtest::WorldTest {
         WorldTest::SetUp();
         fw::KickStarter::ClearVariables();
         fw::RegisterCoreClasses();
+        fw::RegisterMenuClasses();
         fw::RegisterVariableClasses();
     }
     void TearDown() override {

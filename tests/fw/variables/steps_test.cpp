@@ -301,12 +301,12 @@ TEST_F(StepsTest, SetFromAnAnimatorOrAMenu) {
     text->menuName = "Pause";
     text->elementName = "NameBox";
     fw::ActionVarSet* textStep = InList(std::move(text), &textList);
-    // The game has no menus yet, so the element is never found and the text is left alone.
+    // Without such a menu element the text becomes empty, with a warning.
     Global(1).textVal = "kept";
     fwtest::LogCapture logs;
     textStep->elementName = "Missing";
     textList->Interact();
-    EXPECT_EQ(Global(1).textVal, "kept");
+    EXPECT_EQ(Global(1).textVal, "");
     EXPECT_TRUE(
         logs.Contains("Could not find MenuInput 'Missing' in Menu 'Pause'", engine::LogLevel::Warning));
 }

@@ -66,6 +66,8 @@ float ActionSystemLock::Run() {
         Apply(playerLock, [state](bool on) { state->SetPlayerSystem(on); });
     }
 
+    Apply(saveLock, [](bool on) { KickStarter::menusPort().SetLockSave(!on); });
+
     if (input && (!settings || settings->inputMethod != InputMethod::TouchScreen))
         Apply(keyboardGameplayMenusLock,
               [input](bool on) { input->canKeyboardControlMenusDuringGameplay = on; });

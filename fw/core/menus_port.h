@@ -1,0 +1,47 @@
+// What the engine core and the subsystems below the menus ask of them: whether pause menus are on
+// (the game state), the menus' parts of the frame and GUI passes, the menus enabled on start, the save
+// lock, whether the cursor is on a menu element that is dragged (the input's drag state) and the text
+// of a menu element (for steps that read one).
+//
+// Implemented by PlayerMenus; KickStarter::menusPort() finds it on the persistent engine object like
+// the component itself. Without one, the null port answers as a game without menus: no pause menu is
+// on, nothing is drawn, saving is not locked and no element exists.
+#pragma once
+
+#include <string>
+
+namespace fw {
+
+class MenusPort {
+  public:
+    virtual ~MenusPort() = default;
+
+    // Start-up of the persistent engine: rebuilds the runtime menus from the menu manager.
+    virtual void OnInitPersistentEngine() = 0;
+    // Lays every menu out again.
+    virtual void RecalculateAll() = 0;
+    // Some menu that pauses the game is on (or still fading out).
+    virtual bool ArePauseMenusOn() const = 0;
+    // Frame pass: clicks on menu elements (before interaction sees them), then every menu's update.
+    virtual void CheckForInput() = 0;
+    virtual void UpdateAllMenus() = 0;
+    // GUI pass: draws every menu that is on.
+    virtual void DrawMenus() = 0;
+    // When the global on-start list runs: turns on the manual menus marked enabled on start.
+    virtual void ShowEnabledOnStartMenus() = 0;
+    // Saving is forbidden while the lock is set (the save-lock step sets it).
+    virtual void SetLockSave(bool locked) = 0;
+    virtual bool IsSaveLocked() const = 0;
+    // The cursor is over a menu element that is dragged while the button is held (a slider or a drag
+    // handle), so a held press drags it and nothing in the scene.
+    virtual bool IsMouseOverMenuDrag() const = 0;
+    // The text of slot `slot` (less the element's scroll offset with slotAccountsForOffset) of element
+    // `elementName` in menu `menuName`, in the current language; an input box gives what was typed.
+    // False when there is no such element.
+    virtual bool GetElementText(const std::string& menuName, const std::string& elementName, int slot,
+                                bool slotAccountsForOffset, std::string& text) = 0;
+
+    static MenusPort& Null();
+};
+
+}  // namespace fw

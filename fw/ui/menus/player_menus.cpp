@@ -1,0 +1,788 @@
+#include "fw/ui/menus/player_menus.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+#include "fw/core/action_list_port.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/saved_text.h"
+#include "fw/core/state_handler.h"
+#include "fw/input/player_input.h"
+#include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/options.h"
+#include "fw/ui/menus/hotspot_label.h"
+#include "fw/ui/menus/menu_elements.h"
+#include "fw/ui/menus/menu_manager.h"
+
+namespace fw {
+
+namespace {
+
+// How fast the pause texture fades in and out (full fades per real second).
+constexpr float kPauseFadePerSecond = 4.0f;
+
+bool IsClick(MouseState state) {
+    return state == MouseState::SingleClick || state == MouseState::DoubleClick ||
+           state == MouseState::RightClick;
+}
+
+}  // namespace
+
+// ---- Start-up ----
+
+void PlayerMenus::OnInitPersistentEngine() {
+    menus.clear();
+    dupSpeechMenus.clear();
+    customMenus.clear();
+    mouseOverMenu = nullptr;
+    mouseOverElement = nullptr;
+    lastMouseOverMenu_ = nullptr;
+    lastMouseOverElement_ = nullptr;
+    heldElement_ = nullptr;
+    heldMenu_ = nullptr;
+    selectedInputBox = nullptr;
+    activeInventoryBox = nullptr;
+    activeCrafting = nullptr;
+    crossFadeTo = crossFadeFrom = nullptr;
+    pauseTexture.reset();
+    if (const MenuManager* manager = KickStarter::menuManager()) {
+        for (const Menu& authored : manager->menus) {
+            auto menu = std::make_unique<Menu>(authored);
+            menu->isEnabled = false;
+            menu->isFading = false;
+            menu->transitionProgress = 0.0f;
+            menus.push_back(std::move(menu));
+        }
+        pauseTexture = TextureOf(manager->pauseTexture);
+    }
+    for (auto& menu : menus)
+        for (auto& element : menu->elements) element->Initialise();
+    RecalculateAll();
+    UpdatePauseMenusRecord();
+}
+
+void PlayerMenus::RecalculateAll() {
+    const engine::Vector2 cursor = CursorGui();
+    const engine::Vector2 screen = ScreenSize();
+    const int language = LanguageNumber();
+    for (Menu* menu : AllMenus()) {
+        for (auto& element : menu->elements) element->PreDisplay(language);
+        menu->Recalculate(cursor, screen);
+        menu->UpdateTransition();
+    }
+}
+
+std::vector<Menu*> PlayerMenus::AllMenus() const {
+    std::vector<Menu*> all;
+    for (const auto& list : {&menus, &dupSpeechMenus, &customMenus})
+        for (const auto& menu : *list)
+            if (menu) all.push_back(menu.get());
+    return all;
+}
+
+// ---- Shared facts ----
+
+engine::Vector2 PlayerMenus::ScreenSize() {
+    const engine::Screen& screen = engine::World::Instance().screen();
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+
+engine::Vector2 PlayerMenus::CursorGui() const {
+    engine::World& world = engine::World::Instance();
+    if (PlayerInput* input = KickStarter::playerInput())
+        return world.screen().ScreenToGui(input->GetMousePosition());
+    return world.screen().ScreenToGui(world.input().mousePosition());
+}
+
+int PlayerMenus::LanguageNumber() {
+    return Options::optionsData ? Options::optionsData->language : 0;
+}
+
+bool PlayerMenus::CanKeyboardControl(const Menu& menu) const {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->inputMethod == InputMethod::TouchScreen) return false;
+    if (!settings || settings->inputMethod != InputMethod::KeyboardOrController) return false;
+    StateHandler* state = KickStarter::stateHandler();
+    if (!state) return false;
+    if (state->IsPaused()) return menu.IsBlocking();
+    if (state->IsInGameplay()) {
+        PlayerInput* input = KickStarter::playerInput();
+        return input && input->canKeyboardControlMenusDuringGameplay;
+    }
+    return false;
+}
+
+// ---- Pause menus ----
+
+bool PlayerMenus::ArePauseMenusOn(int excludingMenuID) const {
+    for (Menu* menu : AllMenus())
+        if (menu->IsEnabled() && menu->IsBlocking() && menu->id != excludingMenuID) return true;
+    return false;
+}
+
+void PlayerMenus::UpdatePauseMenusRecord() {
+    areAnyPauseMenusOn = ArePauseMenusOn(-1);
+}
+
+void PlayerMenus::OnTurnOffMenu(Menu& menu) {
+    if (selectedInputBox && selectedInputBox->parentMenu == &menu) {
+        selectedInputBox->isSelected = false;
+        selectedInputBox = nullptr;
+    }
+    if (heldMenu_ == &menu) {
+        heldMenu_ = nullptr;
+        heldElement_ = nullptr;
+    }
+}
+
+void PlayerMenus::CrossFade(Menu* menu) {
+    if (!menu) return;
+    if (menu->isLocked()) {
+        FWDebug::LogWarning("Cannot crossfade to menu '" + menu->title + "' as it is locked.");
+        return;
+    }
+    crossFadeTo = menu;
+    crossFadeFrom = nullptr;
+    for (Menu* other : AllMenus()) {
+        if (other == menu || !other->IsEnabled() || !other->IsManualControlled()) continue;
+        other->TurnOff(true);
+        if (other->IsFadingOut() && !crossFadeFrom) crossFadeFrom = other;
+    }
+    if (!crossFadeFrom) {
+        crossFadeTo = nullptr;
+        menu->TurnOn(true);
+    }
+}
+
+void PlayerMenus::StartPendingCrossFade(Menu& menu) {
+    if (crossFadeFrom != &menu || !crossFadeTo) return;
+    Menu* target = crossFadeTo;
+    crossFadeTo = crossFadeFrom = nullptr;
+    target->TurnOn(true);
+}
+
+// ---- Lookups ----
+
+Menu* PlayerMenus::GetMenuWithName(const std::string& name) const {
+    for (Menu* menu : AllMenus())
+        if (!menu->isDuplicate && menu->title == name) return menu;
+    return nullptr;
+}
+
+Menu* PlayerMenus::GetMenuWithID(int id) const {
+    for (const auto& menu : menus)
+        if (menu->id == id) return menu.get();
+    return nullptr;
+}
+
+MenuElement* PlayerMenus::GetElementWithName(const std::string& menuName,
+                                             const std::string& elementName) const {
+    Menu* menu = GetMenuWithName(menuName);
+    return menu ? menu->GetElementWithName(elementName) : nullptr;
+}
+
+Menu* PlayerMenus::AddCustomMenu(std::unique_ptr<Menu> menu) {
+    if (!menu) return nullptr;
+    menu->Initialise();
+    menu->Recalculate(CursorGui(), ScreenSize());
+    customMenus.push_back(std::move(menu));
+    return customMenus.back().get();
+}
+
+bool PlayerMenus::GetElementText(const std::string& menuName, const std::string& elementName, int slot,
+                                 bool slotAccountsForOffset, std::string& text) {
+    MenuElement* element = GetElementWithName(menuName, elementName);
+    if (!element) return false;
+    const int languageNumber = LanguageNumber();
+    if (slotAccountsForOffset) slot -= element->offset;
+    if (auto* input = dynamic_cast<MenuInput*>(element)) {
+        text = input->GetContents();
+        return true;
+    }
+    if (Menu* menu = element->parentMenu) {
+        element->PreDisplay(languageNumber);
+        menu->Recalculate(CursorGui(), ScreenSize());
+    }
+    text = element->GetLabel(slot, languageNumber);
+    return true;
+}
+
+void PlayerMenus::ShowEnabledOnStartMenus() {
+    for (Menu* menu : AllMenus()) {
+        if (menu->appearType != AppearType::Manual || !menu->enabledOnStart || menu->isLocked()) continue;
+        menu->transitionProgress = 1.0f;
+        menu->TurnOn(false);
+    }
+}
+
+// ---- Per-frame update ----
+
+void PlayerMenus::UpdateAllMenus() {
+    const int language = LanguageNumber();
+    // Typed text (from the keyboard or an on-screen keyboard) goes to the selected text box, else to
+    // every text box that takes text without being selected, in the menus that are on.
+    const std::string& typed = engine::World::Instance().input().inputString();
+    if (!typed.empty()) {
+        if (selectedInputBox && selectedInputBox->parentMenu && selectedInputBox->parentMenu->IsOn()) {
+            selectedInputBox->CheckForInput(typed, *selectedInputBox->parentMenu);
+        } else {
+            for (Menu* menu : AllMenus()) {
+                if (!menu->IsOn()) continue;
+                for (auto& element : menu->elements)
+                    if (auto* box = dynamic_cast<MenuInput*>(element.get()); box && !box->requireSelection)
+                        box->CheckForInput(typed, *menu);
+            }
+        }
+    }
+    if (!interactionMenuIsOn)
+        if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+            inventory->SetHoverInstance(nullptr);
+
+    foundMouseOverMenu = foundMouseOverInteractionMenu = foundMouseOverInventory = false;
+    foundCanKeyboardControl = false;
+    mouseOverMenu = nullptr;
+    mouseOverElement = nullptr;
+    mouseOverElementSlot = 0;
+    hotspotLabelOverride.clear();
+    bool interactionOn = false, interactionPauses = false;
+
+    for (auto& menu : menus) UpdateMenu(*menu, language);
+    for (auto it = dupSpeechMenus.begin(); it != dupSpeechMenus.end();) {
+        UpdateMenu(**it, language);
+        if ((*it)->IsOff())
+            it = dupSpeechMenus.erase(it);
+        else
+            ++it;
+    }
+    for (auto& menu : customMenus) UpdateMenu(*menu, language);
+
+    for (Menu* menu : AllMenus()) {
+        if (menu->appearType == AppearType::OnInteraction && menu->IsEnabled()) {
+            interactionOn = true;
+            interactionPauses = interactionPauses || menu->IsBlocking();
+        }
+        if (menu->IsOn() && CanKeyboardControl(*menu)) foundCanKeyboardControl = true;
+    }
+    interactionMenuIsOn = interactionOn;
+    interactionMenuPauses = interactionPauses;
+    isMouseOverMenu = foundMouseOverMenu;
+    isMouseOverInteractionMenu = foundMouseOverInteractionMenu;
+    isMouseOverInventory = foundMouseOverInventory;
+    canKeyboardControl = foundCanKeyboardControl;
+
+    // The pause screen fades on the real-time clock, like the menus.
+    const float step = engine::World::Instance().time().unscaledDeltaTime * kPauseFadePerSecond;
+    pauseAlpha = std::clamp(pauseAlpha + (areAnyPauseMenusOn ? step : -step), 0.0f, 1.0f);
+
+    if (mouseOverMenu != lastMouseOverMenu_ || mouseOverElement != lastMouseOverElement_ ||
+        mouseOverElementSlot != lastMouseOverSlot_) {
+        lastMouseOverMenu_ = mouseOverMenu;
+        lastMouseOverElement_ = mouseOverElement;
+        lastMouseOverSlot_ = mouseOverElementSlot;
+        if (EventManager* events = KickStarter::eventManager())
+            events->Call_OnMouseOverMenuElement(mouseOverMenu, mouseOverElement, mouseOverElementSlot);
+    }
+}
+
+void PlayerMenus::TrackMouseOver(Menu& menu, bool inside) {
+    if (!inside || menu.ignoreMouseClicks) return;
+    foundMouseOverMenu = true;
+    mouseOverMenu = &menu;
+    int slot = 0;
+    MenuElement* element = menu.ElementAt(CursorGui(), slot);
+    mouseOverElement = element;
+    mouseOverElementSlot = slot;
+    if (menu.appearType == AppearType::OnInteraction) foundMouseOverInteractionMenu = true;
+    if (!element) return;
+    if (dynamic_cast<MenuInventoryBox*>(element) || dynamic_cast<MenuCrafting*>(element))
+        foundMouseOverInventory = true;
+    const std::string label = element->GetHotspotLabelOverride(slot, LanguageNumber());
+    if (!label.empty()) hotspotLabelOverride = label;
+    if (auto* crafting = dynamic_cast<MenuCrafting*>(element)) activeCrafting = crafting;
+    if (auto* box = dynamic_cast<MenuInventoryBox*>(element)) {
+        activeInventoryBox = box;
+        if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+            inventory->SetHoverInstance(box->GetInstance(slot));
+    }
+}
+
+void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
+    const std::size_t visibleBefore = menu.visibleElements.size();
+    std::vector<int> slotsBefore;
+    for (auto& element : menu.elements) slotsBefore.push_back(element->numSlots);
+    for (auto& element : menu.elements) element->PreDisplay(languageNumber);
+    bool changed = menu.autoSizeEveryFrame;
+    std::size_t visibleNow = 0;
+    for (std::size_t i = 0; i < menu.elements.size(); ++i) {
+        if (menu.elements[i]->numSlots != slotsBefore[i]) changed = true;
+        if (menu.elements[i]->isVisible) ++visibleNow;
+    }
+    if (visibleNow != visibleBefore) changed = true;
+    if (changed) menu.Recalculate(CursorGui(), ScreenSize());
+}
+
+void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool updateElements) {
+    const engine::Vector2 cursor = CursorGui();
+    if (menu.positionType == FW_PositionType::FollowCursor) menu.SetPosition(cursor, ScreenSize());
+    if (justPosition) return;
+    menu.HandleTransition();
+
+    StateHandler* state = KickStarter::stateHandler();
+    const GameState gameState = state ? state->gameState() : GameState::Normal;
+    const bool paused = gameState == GameState::Paused;
+    const bool gameplay = state ? state->IsInGameplay() : true;
+    const bool locked = menu.isLocked();
+    const bool inside = menu.IsPointInside(cursor) && !menu.ignoreMouseClicks;
+    PlayerInput* input = KickStarter::playerInput();
+    auto track = [&] { TrackMouseOver(menu, inside); };
+    auto blocked = [&] {
+        return KickStarter::actionListPort().IsGameplayBlocked() || (state && state->EnforceCutsceneMode());
+    };
+
+    switch (menu.appearType) {
+        case AppearType::Manual:
+            if (menu.IsVisible() && !locked) track();
+            break;
+
+        case AppearType::MouseOver: {
+            const bool draggingMoveable = input && input->GetDragState() == DragState::Moveable;
+            const bool wanted = !locked && inside && !draggingMoveable;
+            if (menu.IsBlocking()) {
+                if ((paused || gameplay) && wanted)
+                    menu.TurnOn(true);
+                else
+                    menu.TurnOff(true);
+            } else if (gameplay && wanted) {
+                menu.TurnOn(true);
+            } else if (paused) {
+                menu.ForceOff();
+            } else {
+                menu.TurnOff(true);
+            }
+            if (menu.IsEnabled()) track();
+            break;
+        }
+
+        case AppearType::DuringConversation:
+            if (menu.IsOn() && !locked) track();
+            if (input && input->IsInConversation(false) && gameState == GameState::DialogOptions)
+                menu.TurnOn(true);
+            else if (paused)
+                menu.ForceOff();
+            else
+                menu.TurnOff(true);
+            break;
+
+        case AppearType::OnInputKey:
+            if (menu.IsOn() && !locked) track();
+            if (input && !menu.toggleKey.empty() && input->InputGetButtonDown(menu.toggleKey)) {
+                if (menu.IsEnabled())
+                    menu.TurnOff(true);
+                else if (paused)
+                    CrossFade(&menu);
+                else
+                    menu.TurnOn(true);
+            }
+            break;
+
+        case AppearType::OnInteraction:
+            if (menu.IsEnabled()) {
+                const bool openedPausedForItem =
+                    menu.gameStateWhenTurnedOn == GameState::Paused && menu.forInvInstance != nullptr;
+                if (paused && !openedPausedForItem)
+                    menu.ForceOff();
+                else
+                    track();
+            }
+            break;
+
+        case AppearType::OnHotspot:
+            if (menu.isDuplicate && menu.forInvInstance) {
+                RuntimeInventory* inventory = KickStarter::runtimeInventory();
+                const bool hovered = inventory && inventory->HoverInstance() == menu.forInvInstance;
+                if (gameState != GameState::Cutscene && hovered)
+                    menu.TurnOn(true);
+                else
+                    menu.TurnOff(true);
+            } else if (!MenuSources::HotspotLabel(*this, languageNumber).empty() && !locked &&
+                       gameState != GameState::Cutscene) {
+                menu.TurnOn(true);
+            } else {
+                menu.TurnOff(true);
+            }
+            break;
+
+        case AppearType::WhenSpeechPlays:
+            // Speech menus show a speech line; with no line playing they are off, and while paused
+            // they keep their state when shown while paused.
+            if (!(paused && menu.showWhenPaused)) menu.TurnOff(true);
+            break;
+
+        case AppearType::DuringGameplay:
+            if (gameplay && !locked) {
+                if (menu.IsOff()) menu.TurnOn(true);
+                track();
+            } else if (paused || gameState == GameState::DialogOptions) {
+                menu.TurnOff(true);
+            } else if (menu.IsOn() && blocked()) {
+                menu.TurnOff(true);
+            }
+            break;
+
+        case AppearType::OnContainer: {
+            const bool hasContainer = input && input->activeContainer.get() != nullptr;
+            if (hasContainer && !locked && (gameplay || (paused && menu.IsBlocking()))) {
+                menu.TurnOn(true);
+                track();
+            } else {
+                menu.TurnOff(true);
+            }
+            break;
+        }
+
+        case AppearType::WhileLoading: {
+            const SettingsManager* settings = KickStarter::settingsManager();
+            if (settings && settings->IsInLoadingScene())
+                menu.TurnOn(true);
+            else
+                menu.TurnOff(true);
+            break;
+        }
+
+        case AppearType::DuringCutscene:
+            if (gameState == GameState::Cutscene && !locked) {
+                if (menu.IsOff()) menu.TurnOn(true);
+                track();
+            } else if (paused) {
+                menu.TurnOff(true);
+            } else if (menu.IsOn() && !blocked()) {
+                menu.TurnOff(true);
+            }
+            break;
+
+        case AppearType::WhileInventorySelected: {
+            RuntimeInventory* inventory = KickStarter::runtimeInventory();
+            if (inventory && inventory->HasValidSelection()) {
+                menu.TurnOn(true);
+                track();
+            } else {
+                menu.TurnOff(true);
+            }
+            break;
+        }
+
+        case AppearType::ExceptWhenPaused:
+            if (!paused && !locked) {
+                if (menu.IsOff()) menu.TurnOn(true);
+                track();
+            } else if (paused) {
+                menu.TurnOff(true);
+            }
+            break;
+
+        case AppearType::DuringGameplayAndConversations:
+            if (!locked && (gameState == GameState::Normal || gameState == GameState::DialogOptions)) {
+                if (menu.IsOff()) menu.TurnOn(true);
+                track();
+            } else if (paused) {
+                menu.TurnOff(true);
+            } else if (menu.IsOn() && blocked()) {
+                menu.TurnOff(true);
+            }
+            break;
+
+        case AppearType::OnViewDocument:
+            // Shows the open document; no document is open without the documents subsystem's
+            // viewer, so the menu stays off.
+            menu.TurnOff(true);
+            break;
+    }
+
+    if (updateElements && menu.IsEnabled()) UpdateMenuElements(menu, languageNumber);
+}
+
+// ---- Clicks ----
+
+bool PlayerMenus::CanClick(const Menu& menu) const {
+    if (!menu.IsEnabled() || menu.ignoreMouseClicks || menu.IsFadingOut()) return false;
+    StateHandler* state = KickStarter::stateHandler();
+    if (state && state->gameState() == GameState::Cutscene && !menu.canClickInCutscene) return false;
+    if (state && state->IsPaused() && !menu.IsBlocking() && ArePauseMenusOn()) {
+        // While a pause menu is on only pause menus take clicks.
+        return false;
+    }
+    return true;
+}
+
+bool PlayerMenus::IsMouseOverMenuDrag() const {
+    return mouseOverElement && mouseOverElement->WantsContinuousClick();
+}
+
+void PlayerMenus::CheckForInput() {
+    PlayerInput* input = KickStarter::playerInput();
+    if (!input) return;
+    const MouseState state = input->GetMouseState(false);
+    const engine::Vector2 cursor = CursorGui();
+
+    if (state == MouseState::HeldDown && heldElement_ && heldMenu_ && heldMenu_->IsEnabled()) {
+        heldElement_->ProcessContinuousClick(*heldMenu_, heldSlot_, cursor);
+        return;
+    }
+    if (state != MouseState::HeldDown) {
+        if (auto* drag = dynamic_cast<MenuDrag*>(heldElement_)) drag->EndDrag();
+        heldElement_ = nullptr;
+        heldMenu_ = nullptr;
+    }
+
+    const bool click = IsClick(state);
+    const bool press = state == MouseState::HeldDown;
+    if (!click && !press) return;
+
+    // The last drawn menu is on top.
+    std::vector<Menu*> all = AllMenus();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Menu& menu = **it;
+        if (!CanClick(menu) || !menu.IsPointInside(cursor)) continue;
+        int slot = 0;
+        MenuElement* element = menu.ElementAt(cursor, slot);
+        if (!element || !element->isClickable) {
+            // The menu is in the way: the click stops here and does not reach the scene.
+            if (click) input->ResetMouseClick();
+            return;
+        }
+        if (press) {
+            if (element->WantsContinuousClick()) {
+                heldElement_ = element;
+                heldMenu_ = &menu;
+                heldSlot_ = slot;
+                element->ProcessContinuousClick(menu, slot, cursor);
+            }
+            return;
+        }
+        if (selectedInputBox && selectedInputBox != element) {
+            selectedInputBox->isSelected = false;
+            selectedInputBox = nullptr;
+        }
+        const int button = state == MouseState::RightClick ? kSecondaryClick : kPrimaryClick;
+        if (element->ProcessClick(menu, slot, button)) {
+            if (auto* box = dynamic_cast<MenuInput*>(element)) {
+                selectedInputBox = box;
+                box->isSelected = true;
+            }
+            input->ResetMouseClick();
+            input->ResetClick();
+        }
+        return;
+    }
+}
+
+// ---- Drawing ----
+
+void PlayerMenus::DrawMenus() {
+    engine::World& world = engine::World::Instance();
+    engine::DrawList& list = world.gui();
+    if (pauseTexture && pauseAlpha > 0.0f) {
+        const engine::Vector2 screen = ScreenSize();
+        list.AddQuad(pauseTexture, {0, 0, screen.x, screen.y}, {0, 0, 1, 1},
+                     engine::Color{1, 1, 1, pauseAlpha});
+    }
+    const int language = LanguageNumber();
+    for (Menu* menu : AllMenus()) {
+        if (!menu->IsEnabled() || menu->menuSource != MenuSource::Fablewick) continue;
+        const MenuElement* hover = mouseOverMenu == menu ? mouseOverElement : nullptr;
+        menu->DrawMenu(list, language, hover, mouseOverElementSlot);
+    }
+}
+
+// ---- Save texts ----
+
+std::string PlayerMenus::CreateMenuLockData() const {
+    std::vector<std::string> entries;
+    for (const auto& menu : menus)
+        entries.push_back(std::to_string(menu->id) + ":" +
+                          std::string(SavedText::BoolToText(menu->isLocked())));
+    return SavedText::Join(entries, "|");
+}
+
+std::string PlayerMenus::CreateMenuVisibilityData() const {
+    std::vector<std::string> entries;
+    for (const auto& menu : menus) {
+        if (!menu->IsManualControlled()) continue;
+        const bool shown = menu->isEnabled && !menu->IsFadingOut();
+        entries.push_back(std::to_string(menu->id) + ":" + std::string(SavedText::BoolToText(shown)));
+    }
+    return SavedText::Join(entries, "|");
+}
+
+std::string PlayerMenus::CreateMenuElementVisibilityData() const {
+    std::vector<std::string> entries;
+    for (const auto& menu : menus) {
+        if (menu->elements.empty()) continue;
+        std::vector<std::string> items;
+        for (const auto& element : menu->elements)
+            items.push_back(std::to_string(element->ID) + "=" +
+                            std::string(SavedText::BoolToText(element->isVisible)));
+        entries.push_back(std::to_string(menu->id) + ":" + SavedText::Join(items, "+"));
+    }
+    return SavedText::Join(entries, "|");
+}
+
+std::string PlayerMenus::CreateMenuJournalData() const {
+    std::vector<std::string> entries;
+    for (const auto& menu : menus) {
+        for (const auto& element : menu->elements) {
+            const auto* journal = dynamic_cast<const MenuJournal*>(element.get());
+            if (!journal) continue;
+            std::vector<std::string> lines;
+            for (const JournalPage& page : journal->pages) lines.push_back(std::to_string(page.lineID));
+            entries.push_back(std::to_string(menu->id) + ":" + std::to_string(journal->ID) + ":" +
+                              SavedText::Join(lines, "~") + ":" + std::to_string(journal->showPage));
+        }
+    }
+    return SavedText::Join(entries, "|");
+}
+
+namespace {
+
+void WarnUnreadable(const char* what, const std::string& entry) {
+    FWDebug::LogWarning(std::string("Cannot read the saved ") + what + " entry '" + entry +
+                        "' - it is ignored.");
+}
+
+// "True"/"False" (any case) or "1"/"0"; false when the text is neither.
+bool ReadFlag(const std::string& text, bool& out) {
+    const bool asTrue = SavedText::ParseBool(text, false);
+    const bool asFalse = SavedText::ParseBool(text, true);
+    if (asTrue != asFalse) return false;
+    out = asTrue;
+    return true;
+}
+
+}  // namespace
+
+void PlayerMenus::LoadMenuLockData(const std::string& data) {
+    if (data.empty()) return;
+    for (const std::string& entry : SavedText::Split(data, "|")) {
+        const std::vector<std::string> parts = SavedText::Split(entry, ":");
+        int id = 0;
+        bool locked = false;
+        if (parts.size() != 2 || !SavedText::TryParseInt(parts[0], id) || !ReadFlag(parts[1], locked)) {
+            WarnUnreadable("menu lock", entry);
+            continue;
+        }
+        if (Menu* menu = GetMenuWithID(id)) menu->SetLocked(locked);
+    }
+    UpdatePauseMenusRecord();
+}
+
+void PlayerMenus::LoadMenuVisibilityData(const std::string& data) {
+    if (data.empty()) return;
+    for (const std::string& entry : SavedText::Split(data, "|")) {
+        const std::vector<std::string> parts = SavedText::Split(entry, ":");
+        int id = 0;
+        bool shown = false;
+        if (parts.size() != 2 || !SavedText::TryParseInt(parts[0], id) || !ReadFlag(parts[1], shown)) {
+            WarnUnreadable("menu visibility", entry);
+            continue;
+        }
+        Menu* menu = GetMenuWithID(id);
+        if (!menu || !menu->IsManualControlled()) continue;
+        // Restored as it was saved, at once and without running the menu's lists.
+        menu->isEnabled = shown && !menu->isLocked();
+        menu->isFading = false;
+        menu->transitionProgress = menu->isEnabled ? 1.0f : 0.0f;
+        menu->Recalculate(CursorGui(), ScreenSize());
+        menu->UpdateTransition();
+    }
+    UpdatePauseMenusRecord();
+}
+
+void PlayerMenus::LoadMenuElementVisibilityData(const std::string& data) {
+    if (data.empty()) return;
+    for (const std::string& entry : SavedText::Split(data, "|")) {
+        const std::vector<std::string> parts = SavedText::Split(entry, ":");
+        int id = 0;
+        if (parts.size() != 2 || !SavedText::TryParseInt(parts[0], id)) {
+            WarnUnreadable("menu element visibility", entry);
+            continue;
+        }
+        // Every item is checked before any is applied, so a damaged entry changes nothing.
+        std::vector<std::pair<int, bool>> items;
+        bool readable = true;
+        for (const std::string& item : SavedText::Split(parts[1], "+")) {
+            const std::vector<std::string> pair = SavedText::Split(item, "=");
+            int elementID = 0;
+            bool visible = false;
+            if (pair.size() != 2 || !SavedText::TryParseInt(pair[0], elementID) ||
+                !ReadFlag(pair[1], visible)) {
+                readable = false;
+                break;
+            }
+            items.emplace_back(elementID, visible);
+        }
+        if (!readable) {
+            WarnUnreadable("menu element visibility", entry);
+            continue;
+        }
+        Menu* menu = GetMenuWithID(id);
+        if (!menu) continue;
+        for (const auto& [elementID, visible] : items)
+            if (MenuElement* element = menu->GetElementWithID(elementID)) element->isVisible = visible;
+        menu->Recalculate(CursorGui(), ScreenSize());
+    }
+}
+
+void PlayerMenus::LoadMenuJournalData(const std::string& data) {
+    if (data.empty()) return;
+    for (const std::string& entry : SavedText::Split(data, "|")) {
+        const std::vector<std::string> parts = SavedText::Split(entry, ":");
+        int menuID = 0, elementID = 0, showPage = 0;
+        std::vector<int> lineIDs;
+        bool readable = parts.size() == 4 && SavedText::TryParseInt(parts[0], menuID) &&
+                        SavedText::TryParseInt(parts[1], elementID) &&
+                        SavedText::TryParseInt(parts[3], showPage);
+        if (readable && !parts[2].empty()) {
+            for (const std::string& line : SavedText::Split(parts[2], "~")) {
+                int lineID = 0;
+                if (!SavedText::TryParseInt(line, lineID)) {
+                    readable = false;
+                    break;
+                }
+                lineIDs.push_back(lineID);
+            }
+        }
+        if (!readable) {
+            WarnUnreadable("journal", entry);
+            continue;
+        }
+        Menu* menu = GetMenuWithID(menuID);
+        auto* journal = menu ? dynamic_cast<MenuJournal*>(menu->GetElementWithID(elementID)) : nullptr;
+        if (!journal) continue;
+        // Page texts come from the authored journal's pages of the same line.
+        const MenuManager* manager = KickStarter::menuManager();
+        const Menu* authored = manager ? manager->GetMenuWithName(menu->title) : nullptr;
+        const auto* authoredJournal =
+            authored ? dynamic_cast<const MenuJournal*>(authored->GetElementWithID(elementID)) : nullptr;
+        std::vector<JournalPage> pages;
+        for (int lineID : lineIDs) {
+            JournalPage page;
+            page.lineID = lineID;
+            for (const auto* source : {authoredJournal, static_cast<const MenuJournal*>(journal)}) {
+                if (!source) continue;
+                auto found = std::find_if(source->pages.begin(), source->pages.end(),
+                                          [lineID](const JournalPage& p) { return p.lineID == lineID; });
+                if (found != source->pages.end()) {
+                    page.text = found->text;
+                    break;
+                }
+            }
+            pages.push_back(std::move(page));
+        }
+        journal->pages = std::move(pages);
+        journal->showPage = showPage;
+    }
+}
+
+}  // namespace fw
