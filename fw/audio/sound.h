@@ -24,12 +24,10 @@
 #include "fw/content/fields.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
+#include "fw/core/fade_type.h"
 #include "fw/core/sound_port.h"
 
 namespace fw {
-
-enum class FadeType { fadeIn = 0, fadeOut = 1 };
-FW_ENUM(FadeType, fadeIn, fadeOut)
 
 class Sound : public engine::Component, public Authored, public SoundPort {
   public:

@@ -30,6 +30,7 @@
 #include "fw/core/adv_game.h"
 #include "fw/core/animation_curve.h"
 #include "fw/core/camera_port.h"
+#include "fw/core/fade_type.h"
 
 namespace engine {
 class Camera;
@@ -41,8 +42,6 @@ struct PlayerData;
 
 enum class MainCameraMode { NormalSnap = 0, NormalTransition = 1 };
 FW_ENUM(MainCameraMode, NormalSnap, NormalTransition)
-enum class FadeType { fadeIn = 0, fadeOut = 1 };
-FW_ENUM(FadeType, fadeIn, fadeOut)
 enum class CameraFadePauseBehaviour { Cancel = 0, Hold = 1, Hide = 2, Continue = 3 };
 FW_ENUM(CameraFadePauseBehaviour, Cancel, Hold, Hide, Continue)
 enum class CameraShakeEffect { Translate = 0, Rotate = 1, TranslateAndRotate = 2 };

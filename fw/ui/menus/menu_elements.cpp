@@ -7,7 +7,7 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
-#include "fw/core/managers/speech_manager.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/core/saved_text.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/container.h"

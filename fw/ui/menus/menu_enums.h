@@ -4,6 +4,8 @@
 
 #include "engine/font.h"
 #include "fw/content/enum_table.h"
+#include "fw/core/fade_type.h"
+#include "fw/dialogue/dialogue_enums.h"  // the subtitle filters a speech menu names
 
 namespace fw {
 
@@ -78,19 +80,6 @@ enum class FW_PositionType {
 FW_ENUM(FW_PositionType, Centred, Aligned, Manual, FollowCursor, AppearAtCursorAndFreeze, OnHotspot,
         AboveSpeakingCharacter, AbovePlayer)
 
-enum class SpeechMenuType {
-    All = 0,
-    CharactersOnly = 1,
-    NarrationOnly = 2,
-    SpecificCharactersOnly = 3,
-    AllExceptSpecificCharacters = 4
-};
-FW_ENUM(SpeechMenuType, All, CharactersOnly, NarrationOnly, SpecificCharactersOnly,
-        AllExceptSpecificCharacters)
-
-enum class SpeechMenuLimit { All = 0, BlockingOnly = 1, BackgroundOnly = 2 };
-FW_ENUM(SpeechMenuLimit, All, BlockingOnly, BackgroundOnly)
-
 enum class FW_SizeType { Automatic = 0, Manual = 1, AbsolutePixels = 2 };
 FW_ENUM(FW_SizeType, Automatic, Manual, AbsolutePixels)
 
@@ -99,9 +88,6 @@ FW_ENUM(MenuOrientation, Horizontal, Vertical)
 
 enum class ElementOrientation { Horizontal = 0, Vertical = 1, Grid = 2 };
 FW_ENUM(ElementOrientation, Horizontal, Vertical, Grid)
-
-enum class FadeType { fadeIn = 0, fadeOut = 1 };
-FW_ENUM(FadeType, fadeIn, fadeOut)
 
 // One of the nine points of a rectangle (text alignment, the menu's alignment and zoom anchor).
 using MenuAnchor = engine::TextAnchor;

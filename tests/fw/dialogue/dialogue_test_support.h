@@ -20,7 +20,7 @@
 #include "fw/core/core_classes.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
-#include "fw/core/managers/menu_manager.h"
+#include "fw/ui/menus/menu_manager.h"
 #include "fw/core/managers/scene_manager.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/multi_scene_checker.h"

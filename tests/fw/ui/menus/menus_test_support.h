@@ -18,7 +18,7 @@
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/scene_manager.h"
 #include "fw/core/managers/settings_manager.h"
-#include "fw/core/managers/speech_manager.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/core/multi_scene_checker.h"
 #include "fw/core/resource.h"
 #include "fw/core/state_handler.h"
