@@ -27,6 +27,7 @@ class NullCameraPort final : public CameraPort {
     void DrawCameraFade() override {}
     void ForceOverlayForFrames(int) override {}
     bool IsShowingForcedOverlay() const override { return false; }
+    bool IsPointInCamera(engine::Vector2) const override { return true; }
     bool IsAttachedCameraDragControlled() const override { return false; }
     void FadeInOnStart(float) override {}
     bool SetCameraOnStart(engine::Object*) override { return false; }

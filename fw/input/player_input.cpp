@@ -358,6 +358,10 @@ void PlayerInput::ResetClick() {
 
 MouseState PlayerInput::GetMouseState(bool forScene) const {
     if (!forScene) return mouseState;
+    // A click on the borders around the playable screen area is no click on the scene.
+    const bool clicking = mouseState == MouseState::SingleClick || mouseState == MouseState::DoubleClick ||
+                          mouseState == MouseState::RightClick || resetMouseClickThisFrame;
+    if (clicking && !KickStarter::cameraPort().IsPointInCamera(mousePosition)) return MouseState::Normal;
     std::optional<InputSettings> settings = CurrentInputSettings();
     if (!settings || settings->inputMethod != InputMethod::TouchScreen || !settings->offsetTouchCursor ||
         !settings->touchUpInteractScene || settings->movementMethod == MovementMethod::FirstPerson)
