@@ -167,7 +167,7 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
 
     // ---- the playable screen area ----
     // Screen space (pixels, y from the bottom), or 0..1 of the screen with `relativeToScreen`.
-    engine::Rect GetPlayableScreenArea(bool relativeToScreen = false) const;
+    engine::Rect GetPlayableScreenArea(bool relativeToScreen = false) const override;
     // Whether a screen point (y from the bottom) lies in the playable area.
     bool IsPointInCamera(engine::Vector2 screenPoint) const override;
     // A GUI rectangle (y from the top) laid out against the whole screen, scaled and moved into the

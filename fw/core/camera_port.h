@@ -36,8 +36,10 @@ class CameraPort {
     virtual void ForceOverlayForFrames(int numFrames) = 0;
     virtual bool IsShowingForcedOverlay() const = 0;
 
-    // Whether a screen point (y from the bottom) is in the playable screen area: clicks outside it,
-    // on the borders, do not reach the scene. The null port's playable area is the whole screen.
+    // The playable screen area, in screen pixels (y from the bottom) or, with `relativeToScreen`, 0..1
+    // of the screen: the cursor keeps to it and clicks outside it, on the borders, do not reach the
+    // scene. The null port's playable area is the whole screen.
+    virtual engine::Rect GetPlayableScreenArea(bool relativeToScreen = false) const = 0;
     virtual bool IsPointInCamera(engine::Vector2 screenPoint) const = 0;
 
     // A held press pans the attached camera rather than anything else.

@@ -1,4 +1,5 @@
 // The null objects of the core's ports: the answers of a missing component.
+#include "engine/world.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
@@ -27,6 +28,11 @@ class NullCameraPort final : public CameraPort {
     void DrawCameraFade() override {}
     void ForceOverlayForFrames(int) override {}
     bool IsShowingForcedOverlay() const override { return false; }
+    engine::Rect GetPlayableScreenArea(bool relativeToScreen) const override {
+        const engine::Screen& screen = engine::World::Instance().screen();
+        if (relativeToScreen) return {0.0f, 0.0f, 1.0f, 1.0f};
+        return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    }
     bool IsPointInCamera(engine::Vector2) const override { return true; }
     bool IsAttachedCameraDragControlled() const override { return false; }
     void FadeInOnStart(float) override {}

@@ -134,6 +134,31 @@ TEST_F(BackdropTest, AScreenOfAnotherShapeIsLetterboxedAndItsBordersTakeNoClicks
     EXPECT_TRUE(viewClickSeen);
 }
 
+TEST_F(BackdropTest, AControllerCursorKeepsToTheLetterboxedArea) {
+    LoadBackdrop(1280, 960);
+    auto edited = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    edited->inputMethod = fw::InputMethod::KeyboardOrController;
+    fw::KickStarter::SetSettingsManager(edited);
+    engine::InputMap map = world().input().inputMap();
+    engine::InputAxisDef vertical;
+    vertical.name = "CursorVertical";
+    vertical.type = engine::AxisType::JoystickAxis;
+    vertical.axis = 1;
+    vertical.sensitivity = 1;
+    map.axes.push_back(vertical);
+    world().input().SetInputMap(map);
+
+    // Pushed fully down and then up, for long enough to cross the whole screen each way.
+    const long long now = world().time().frameCount;
+    Script("f" + std::to_string(now + 1) + " axis 1 1 -1\nf" + std::to_string(now + 120) + " axis 1 1 1");
+    fw::PlayerInput* input = fw::KickStarter::playerInput();
+    input->cursorMoveSpeed = 2;  // 30 pixels a frame
+    Run(110);
+    EXPECT_FLOAT_EQ(input->GetMousePosition().y, 120.0f);
+    Run(120);
+    EXPECT_FLOAT_EQ(input->GetMousePosition().y, 840.0f);
+}
+
 TEST_F(BackdropTest, ThePlayableAreaFollowsTheSettingsAndTheMenuConversionsUseIt) {
     LoadBackdrop(1600, 900);
     auto edited = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
