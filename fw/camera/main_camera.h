@@ -15,14 +15,15 @@
 //
 // The playable screen area. The settings' aspect-ratio enforcement picks the part of the (safe) screen
 // the game plays in: all of it, or the largest centred rectangle of the wanted aspect ratio (within
-// the allowed range). The view is drawn only there, clicks elsewhere do not reach the scene, menus
-// are laid out in it, and with renderBorders black borders cover the rest (letterbox above and below,
-// pillarbox at the sides). A background camera, when the scene has one, keeps to the same rectangle.
+// the allowed range). The view is drawn only there, the cursor keeps to it, clicks elsewhere do not
+// reach the scene, menus are placed in it through the conversions below, and with renderBorders
+// black borders cover the rest (letterbox above and below, pillarbox at the sides). A background
+// camera, when the scene has one, keeps to the same rectangle.
 //
 // Per frame, after the regular updates (_LateUpdate): nothing while the settings report a loading
-// scene; the forced overlay counts down; the playable area follows the screen; the fade advances; the pose is
-// taken (from the transition or the attached camera) and applied; then the shake (not while the game is
-// paused).
+// scene; the forced overlay counts down; the viewport follows the playable area; the fade
+// advances; the pose is taken (from the transition or the attached camera) and applied; then the
+// shake (not while the game is paused).
 #pragma once
 
 #include <optional>

@@ -86,6 +86,18 @@ TEST_F(BackdropTest, TheSkyIsDrawnBehindTheSpritesOverTheWholeView) {
     EXPECT_EQ(WrittenFrame().GetPixel(100, 600), kSky);
 }
 
+TEST_F(CameraGameTest, ABackgroundImageWithoutABackgroundCameraSaysSoAndShowsNothing) {
+    // The valley has no background camera.
+    engine::Object* sky = world().CreateObject("Sky");
+    auto* image = sky->AddComponent<fw::BackgroundImage>();
+    fwtest::LogCapture log;
+    image->TurnOn();
+    EXPECT_TRUE(log.Contains("Cannot find BackgroundCamera", engine::LogLevel::Warning));
+    EXPECT_EQ(sky->layer, fw::KickStarter::settingsManager()->backgroundImageLayer);
+    EXPECT_FALSE(image->IsShowing());
+    EXPECT_EQ(main->Camera()->clearFlags, engine::CameraClearFlags::SolidColor);
+}
+
 TEST_F(BackdropTest, AShakenSkyMovesWithinTheViewAndSettles) {
     LoadBackdrop(1280, 720);
     auto* sky = world().Find("Sky")->GetComponent<fw::BackgroundImage>();
