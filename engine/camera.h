@@ -26,6 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -51,6 +52,12 @@ class Camera : public Component {
     int cullingMask = -1;
     Color backgroundColor = Color::Black();
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // A picture drawn over the whole pixelRect after the clear and before any sprite: a background
+    // that stays put on screen whatever the camera looks at. Null: none. backgroundOffset moves it
+    // by that many screen pixels (x right, y up), e.g. to shake it; the clip still keeps it inside
+    // pixelRect.
+    std::shared_ptr<Texture> backgroundTexture;
+    Vector2 backgroundOffset;
 
     // The first enabled camera on an active object tagged "MainCamera", in the world's find order
     // (World::Instance()); null when there is none.

@@ -7,6 +7,8 @@
 // that flip is written is ScreenToGui / GuiToScreen.
 #pragma once
 
+#include <cmath>
+
 #include "engine/math.h"
 
 namespace engine {
@@ -29,6 +31,23 @@ struct Screen {
     // A screen-space rectangle (y from bottom, min corner) as a GUI rectangle (y from top).
     Rect ScreenToGui(const Rect& r) const { return {r.x, float(height) - r.y - r.height, r.width, r.height}; }
     Rect GuiToScreen(const Rect& r) const { return ScreenToGui(r); }
+
+    // The largest rectangle of the given aspect ratio (width over height) centred in `area`: the
+    // area itself when their aspects agree, else narrower (pillarboxed) or shorter (letterboxed). The
+    // size and the offset are rounded to whole pixels, so borders have no half-covered seams and an
+    // aspect that differs from the area's by rounding alone gives the area. A non-positive or
+    // non-finite aspect, or an area without extent, gives `area` unchanged.
+    static Rect FitAspect(const Rect& area, float aspect) {
+        if (!(aspect > 0.0f) || !std::isfinite(aspect) || !(area.width > 0.0f) || !(area.height > 0.0f))
+            return area;
+        const float width = std::round(area.height * aspect);
+        if (width < area.width)
+            return {area.x + std::round((area.width - width) * 0.5f), area.y, width, area.height};
+        const float height = std::round(area.width / aspect);
+        if (height < area.height)
+            return {area.x, area.y + std::round((area.height - height) * 0.5f), area.width, height};
+        return area;
+    }
 };
 
 }  // namespace engine

@@ -110,6 +110,12 @@ void WorldRenderer::DrawCamera(const World& world, const Camera& camera, const s
 
     list.PushClip(clip);
     if (camera.clearFlags == CameraClearFlags::SolidColor) list.AddRect(clip, camera.backgroundColor);
+    if (camera.backgroundTexture) {
+        // Screen y is up, GUI y is down.
+        const Rect moved{clip.x + camera.backgroundOffset.x, clip.y - camera.backgroundOffset.y, clip.width,
+                         clip.height};
+        list.AddQuad(camera.backgroundTexture, moved);
+    }
 
     struct Visible {
         const Item* item;

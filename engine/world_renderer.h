@@ -7,6 +7,8 @@
 //   1. a clip to the camera's pixelRect (nothing is drawn for an empty one);
 //   2. for CameraClearFlags::SolidColor, a filled rectangle of backgroundColor over that rectangle
 //      (blended like any other colour, so a translucent background lets earlier cameras through);
+//   2b. with a Camera::backgroundTexture, that texture stretched over the rectangle, moved by
+//      Camera::backgroundOffset and tinted white, so it lies behind every sprite of the camera;
 //   3. every SpriteRenderer that is enabled on an active object, has a sprite to show, and whose
 //      object's layer is in the camera's cullingMask, back to front by: sorting layer (in the order
 //      set here), then sortingOrder, then distance from the camera (farther first: depth along the

@@ -1,10 +1,12 @@
 #include "fw/camera/main_camera.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "fw/camera/background_camera.h"
 #include "fw/camera/first_person_camera.h"
 #include "fw/camera/parallax_2d.h"
 #include "fw/characters/player.h"
@@ -14,6 +16,7 @@
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/state_handler.h"
 #include "fw/persistence/save_data.h"
+#include "fw/ui/fw_screen.h"
 
 namespace fw {
 
@@ -36,6 +39,12 @@ bool GamePaused() {
 
 }  // namespace
 
+float DecayedShakeIntensity(float startIntensity, const AnimationCurve& curve, float progress) {
+    if (progress >= 1.0f) return 0.0f;
+    const float decay = curve.length() > 0 ? curve.Evaluate(progress) : 1.0f - engine::Clamp01(progress);
+    return std::max(startIntensity * decay, 0.001f);
+}
+
 void MainCamera::VisitFields(FieldVisitor& v) {
     v.Field("attachedCamera", startCamera);
     v.Field("fadeColour", fadeColour);
@@ -47,6 +56,7 @@ void MainCamera::Awake() {
     // The start-up may already have attached a camera (the game engine object wakes first).
     if (engine::Camera* camera = Camera(); camera && !attached_)
         currentFrameCameraData = GameCameraData(*camera, focalDistance);
+    SetAspectRatio();
 }
 
 engine::Camera* MainCamera::Camera() const {
@@ -78,6 +88,8 @@ void MainCamera::_LateUpdate() {
     if (settings && settings->IsInLoadingScene()) return;
 
     if (overlayFrames > 0 && world().time().frameCount != overlayFrom_) --overlayFrames;
+    // Every frame: the screen, the settings or the background camera may have changed.
+    SetAspectRatio();
     UpdateCameraFade();
 
     if (checkGameplayCamera_) {
@@ -277,6 +289,7 @@ void MainCamera::DrawCameraFade() {
         gui.AddRect(whole, colour);
         return;
     }
+    DrawBorders();
     if (!IsFadeDrawn()) return;
     if (isCrossfading) {
         for (const engine::DrawBatch& batch : crossfadeFrame_.batches()) {
@@ -290,6 +303,83 @@ void MainCamera::DrawCameraFade() {
     }
     colour.a *= alpha;
     gui.AddRect(whole, colour);
+}
+
+// ---- The playable screen area ----
+
+engine::Rect MainCamera::GetPlayableScreenArea(bool relativeToScreen) const {
+    const engine::Rect safe = FWScreen::safeArea();
+    engine::Rect area = safe;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->aspectRatioEnforcement != AspectRatioEnforcement::NoneEnforced &&
+        safe.height > 0.0f) {
+        float aspect = settings->wantedAspectRatio;
+        if (settings->aspectRatioEnforcement == AspectRatioEnforcement::Range)
+            aspect = std::clamp(safe.width / safe.height, settings->wantedAspectRatio,
+                                std::max(settings->wantedAspectRatio, settings->maxAspectRatio));
+        area = engine::Screen::FitAspect(safe, aspect);
+    }
+    if (!relativeToScreen) return area;
+    const engine::Screen& screen = world().screen();
+    const float w = static_cast<float>(std::max(screen.width, 1));
+    const float h = static_cast<float>(std::max(screen.height, 1));
+    return {area.x / w, area.y / h, area.width / w, area.height / h};
+}
+
+bool MainCamera::IsPointInCamera(engine::Vector2 screenPoint) const {
+    return GetPlayableScreenArea().Contains(screenPoint);
+}
+
+engine::Rect MainCamera::LimitMenuToAspect(const engine::Rect& guiRect) const {
+    const engine::Screen& screen = world().screen();
+    const engine::Rect area = screen.ScreenToGui(GetPlayableScreenArea());
+    const float sx = screen.width > 0 ? area.width / static_cast<float>(screen.width) : 1.0f;
+    const float sy = screen.height > 0 ? area.height / static_cast<float>(screen.height) : 1.0f;
+    return {area.x + guiRect.x * sx, area.y + guiRect.y * sy, guiRect.width * sx, guiRect.height * sy};
+}
+
+engine::Vector2 MainCamera::ConvertToMenuSpace(engine::Vector2 screenPoint) const {
+    const engine::Screen& screen = world().screen();
+    const engine::Rect area = screen.ScreenToGui(GetPlayableScreenArea());
+    const engine::Vector2 gui = screen.ScreenToGui(screenPoint);
+    return {gui.x - area.x, gui.y - area.y};
+}
+
+engine::Vector2 MainCamera::ConvertRelativeScreenSpaceToUI(engine::Vector2 relative) const {
+    const engine::Rect area = GetPlayableScreenArea();
+    return world().screen().ScreenToGui(
+        engine::Vector2{area.x + relative.x * area.width, area.y + relative.y * area.height});
+}
+
+void MainCamera::SetAspectRatio() {
+    const engine::Rect relative = GetPlayableScreenArea(true);
+    if (engine::Camera* camera = Camera()) camera->rect = relative;
+    if (BackgroundCamera* background = BackgroundCamera::Instance()) background->UpdateRect();
+}
+
+void MainCamera::DrawBorders() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings || !settings->renderBorders) return;
+    const engine::Screen& screen = world().screen();
+    const engine::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const engine::Rect area = screen.ScreenToGui(GetPlayableScreenArea());
+    if (area == whole) return;
+    engine::DrawList& gui = world().gui();
+    const engine::Color black = engine::Color::Black();
+    // Above and below the area across the whole width, then either side of it.
+    gui.AddRect({whole.x, whole.y, whole.width, area.y - whole.y}, black);
+    gui.AddRect({whole.x, area.yMax(), whole.width, whole.yMax() - area.yMax()}, black);
+    gui.AddRect({whole.x, area.y, area.x - whole.x, area.height}, black);
+    gui.AddRect({area.xMax(), area.y, whole.xMax() - area.xMax(), area.height}, black);
+}
+
+void MainCamera::PrepareForBackground() {
+    engine::Camera* camera = Camera();
+    if (!camera) return;
+    camera->clearFlags = engine::CameraClearFlags::Depth;
+    if (const SettingsManager* settings = KickStarter::settingsManager())
+        camera->cullingMask = static_cast<int>(static_cast<std::uint32_t>(camera->cullingMask) &
+                                               ~(1u << settings->backgroundImageLayer));
 }
 
 void MainCamera::FadeInOnStart(float duration) {
@@ -361,12 +451,7 @@ void MainCamera::UpdateShake() {
     }
     const float p =
         AdvGame::Interpolate(static_cast<float>(shakeStartTime), shakeDuration, MoveMethod::Linear);
-    if (p < 1.0f) {
-        const float decay = shakeCurve.length() > 0 ? shakeCurve.Evaluate(p) : 1.0f - engine::Clamp01(p);
-        shakeIntensity = std::max(shakeStartIntensity * decay, 0.001f);
-    } else {
-        shakeIntensity = 0.0f;
-    }
+    shakeIntensity = DecayedShakeIntensity(shakeStartIntensity, shakeCurve, p);
     engine::Transform& t = object()->transform();
     t.SetPosition(t.position() + shakePosition);
     t.SetLocalEulerAngles(t.localEulerAngles() + shakeRotation);

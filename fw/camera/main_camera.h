@@ -13,9 +13,17 @@
 // The fade image is a plain colour (fadeColour, black by default); a crossfade instead draws the
 // frame captured when it started, fading it out over the new camera's view.
 //
+// The playable screen area. The settings' aspect-ratio enforcement picks the part of the (safe) screen
+// the game plays in: all of it, or the largest centred rectangle of the wanted aspect ratio (within
+// the allowed range). The view is drawn only there, the cursor keeps to it, clicks elsewhere do not
+// reach the scene, menus are placed in it through the conversions below, and with renderBorders
+// black borders cover the rest (letterbox above and below, pillarbox at the sides). A background
+// camera, when the scene has one, keeps to the same rectangle.
+//
 // Per frame, after the regular updates (_LateUpdate): nothing while the settings report a loading
-// scene; the forced overlay counts down; the fade advances; the pose is taken (from the transition
-// or the attached camera) and applied; then the shake (not while the game is paused).
+// scene; the forced overlay counts down; the viewport follows the playable area; the fade
+// advances; the pose is taken (from the transition or the attached camera) and applied; then the
+// shake (not while the game is paused).
 #pragma once
 
 #include <optional>
@@ -46,6 +54,10 @@ enum class CameraFadePauseBehaviour { Cancel = 0, Hold = 1, Hide = 2, Continue =
 FW_ENUM(CameraFadePauseBehaviour, Cancel, Hold, Hide, Continue)
 enum class CameraShakeEffect { Translate = 0, Rotate = 1, TranslateAndRotate = 2 };
 FW_ENUM(CameraShakeEffect, Translate, Rotate, TranslateAndRotate)
+
+// A shake's intensity at `progress` (0..1 of its duration): the start intensity along the curve (or
+// dying away linearly without one), never below 0.001 before the end, and 0 from the end on.
+float DecayedShakeIntensity(float startIntensity, const AnimationCurve& curve, float progress);
 
 class MainCamera : public engine::Component, public Authored, public CameraPort {
   public:
@@ -152,6 +164,26 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
     bool SetCameraOnStart(engine::Object* cameraObject) override;
     // The first FirstPersonCamera on the player or below it; nothing without one.
     void SetFirstPerson() override;
+
+    // ---- the playable screen area ----
+    // Screen space (pixels, y from the bottom), or 0..1 of the screen with `relativeToScreen`.
+    engine::Rect GetPlayableScreenArea(bool relativeToScreen = false) const override;
+    // Whether a screen point (y from the bottom) lies in the playable area.
+    bool IsPointInCamera(engine::Vector2 screenPoint) const override;
+    // A GUI rectangle (y from the top) laid out against the whole screen, scaled and moved into the
+    // playable area as it would sit on a screen of that shape.
+    engine::Rect LimitMenuToAspect(const engine::Rect& guiRect) const;
+    // A screen point as a GUI point measured from the playable area's top-left corner.
+    engine::Vector2 ConvertToMenuSpace(engine::Vector2 screenPoint) const;
+    // A point given as 0..1 across the playable area (y from the bottom) as a GUI point of the screen.
+    engine::Vector2 ConvertRelativeScreenSpaceToUI(engine::Vector2 relative) const;
+    // Fits the engine camera's (and the background camera's) viewport to the playable area.
+    void SetAspectRatio();
+    // Covers what lies outside the playable area (GUI pass), when the settings ask for borders.
+    void DrawBorders();
+    // A background camera draws behind this one: the view no longer clears to a colour, and objects
+    // on the background-image layer are left to the background camera.
+    void PrepareForBackground();
 
     // For tests: the shake's random numbers come from this seed.
     void SeedShake(unsigned seed) { random_.seed(seed); }

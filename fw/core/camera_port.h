@@ -7,6 +7,8 @@
 // is drawn over the view, no overlay is shown and no camera takes drags.
 #pragma once
 
+#include "engine/math.h"
+
 namespace engine {
 class Object;
 }
@@ -33,6 +35,12 @@ class CameraPort {
     // cutscene); while it is, the game is in a cutscene.
     virtual void ForceOverlayForFrames(int numFrames) = 0;
     virtual bool IsShowingForcedOverlay() const = 0;
+
+    // The playable screen area, in screen pixels (y from the bottom) or, with `relativeToScreen`, 0..1
+    // of the screen: the cursor keeps to it and clicks outside it, on the borders, do not reach the
+    // scene. The null port's playable area is the whole screen.
+    virtual engine::Rect GetPlayableScreenArea(bool relativeToScreen = false) const = 0;
+    virtual bool IsPointInCamera(engine::Vector2 screenPoint) const = 0;
 
     // A held press pans the attached camera rather than anything else.
     virtual bool IsAttachedCameraDragControlled() const = 0;

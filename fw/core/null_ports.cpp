@@ -37,6 +37,12 @@ class NullCameraPort final : public CameraPort {
     void DrawCameraFade() override {}
     void ForceOverlayForFrames(int) override {}
     bool IsShowingForcedOverlay() const override { return false; }
+    engine::Rect GetPlayableScreenArea(bool relativeToScreen) const override {
+        const engine::Screen& screen = engine::World::Instance().screen();
+        if (relativeToScreen) return {0.0f, 0.0f, 1.0f, 1.0f};
+        return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    }
+    bool IsPointInCamera(engine::Vector2) const override { return true; }
     bool IsAttachedCameraDragControlled() const override { return false; }
     void FadeInOnStart(float) override {}
     bool SetCameraOnStart(engine::Object*) override { return false; }

@@ -29,9 +29,11 @@ bool IsOneFrameState(MouseState state) {
            state == MouseState::RightClick || state == MouseState::LetGo;
 }
 
-engine::Vector2 ClampToScreen(engine::Vector2 p, const engine::Screen& screen) {
-    return {std::clamp(p.x, 0.0f, static_cast<float>(screen.width)),
-            std::clamp(p.y, 0.0f, static_cast<float>(screen.height))};
+// The cursor keeps to the playable screen area (the whole screen unless the settings keep an
+// aspect ratio, with borders around it).
+engine::Vector2 ClampToPlayableArea(engine::Vector2 p) {
+    const engine::Rect area = KickStarter::cameraPort().GetPlayableScreenArea();
+    return {std::clamp(p.x, area.x, area.xMax()), std::clamp(p.y, area.y, area.yMax())};
 }
 
 engine::Vector2 ScreenCentre(const engine::Screen& screen) {
@@ -202,7 +204,7 @@ void PlayerInput::UpdateControllerCursor(const InputSettings& settings) {
     const engine::Vector2 axes{InputGetAxis("CursorHorizontal", false),
                                InputGetAxis("CursorVertical", false)};
     xboxCursor += axes * (cursorMoveSpeed * world().time().unscaledDeltaTime * pixelsPerUnit);
-    xboxCursor = ClampToScreen(xboxCursor, screen);
+    xboxCursor = ClampToPlayableArea(xboxCursor);
     mousePosition = xboxCursor;
 }
 
@@ -218,7 +220,7 @@ void PlayerInput::UpdateTouchInput(const InputSettings& settings) {
     if (settings.offsetTouchCursor) {
         // The finger drags the cursor from where it is, once the touch is no longer a tap.
         if (touchTime > touchThreshold)
-            mousePosition = ClampToScreen(mousePosition + InputTouchDeltaPosition(0), world().screen());
+            mousePosition = ClampToPlayableArea(mousePosition + InputTouchDeltaPosition(0));
     } else {
         mousePosition = InputTouchPosition(0);
     }
@@ -361,6 +363,10 @@ void PlayerInput::ResetClick() {
 
 MouseState PlayerInput::GetMouseState(bool forScene) const {
     if (!forScene) return mouseState;
+    // A click on the borders around the playable screen area is no click on the scene.
+    const bool clicking = mouseState == MouseState::SingleClick || mouseState == MouseState::DoubleClick ||
+                          mouseState == MouseState::RightClick || resetMouseClickThisFrame;
+    if (clicking && !KickStarter::cameraPort().IsPointInCamera(mousePosition)) return MouseState::Normal;
     std::optional<InputSettings> settings = CurrentInputSettings();
     if (!settings || settings->inputMethod != InputMethod::TouchScreen || !settings->offsetTouchCursor ||
         !settings->touchUpInteractScene || settings->movementMethod == MovementMethod::FirstPerson)

@@ -15,6 +15,9 @@ namespace {
 bool IsLayer(const int& layer) {
     return layer >= 0 && layer < 32;
 }
+bool IsAspectRatio(const float& ratio) {
+    return ratio > 0.0f && ratio < 100.0f;
+}
 }  // namespace
 
 SettingsManager::SettingsManager() = default;
@@ -56,6 +59,13 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("interactionMethod", interactionMethod);
     v.Field("allowGameplayDuringConversations", allowGameplayDuringConversations);
     v.Field("relyOnSafeArea", relyOnSafeArea);
+    v.Field("aspectRatioEnforcement", aspectRatioEnforcement);
+    v.Field("wantedAspectRatio", wantedAspectRatio,
+            Accepting<&IsAspectRatio>("a width over height between 0 and 100"));
+    v.Field("maxAspectRatio", maxAspectRatio,
+            Accepting<&IsAspectRatio>("a width over height between 0 and 100"));
+    v.Field("renderBorders", renderBorders);
+    v.Field("backgroundImageLayer", backgroundImageLayer, Accepting<&IsLayer>("a layer number from 0 to 31"));
     v.Field("hotspotDetection", hotspotDetection);
     v.Field("hideUnhandledHotspots", hideUnhandledHotspots);
     v.Field("hotspotIconDisplay", hotspotIconDisplay);

@@ -3,6 +3,8 @@
 #include "engine/component.h"
 #include "fw/actions/action.h"
 #include "fw/camera/align_to_camera.h"
+#include "fw/camera/background_camera.h"
+#include "fw/camera/background_image.h"
 #include "fw/camera/camera_base.h"
 #include "fw/camera/first_person_camera.h"
 #include "fw/camera/game_camera_2d_drag.h"
@@ -25,6 +27,8 @@ void RegisterCameraClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, AlignToCamera>("AlignToCamera");
     registry.Register<engine::Component, LimitVisibility>("LimitVisibility");
     registry.Register<engine::Component, SpriteFader>("SpriteFader");
+    registry.Register<engine::Component, BackgroundCamera>("BackgroundCamera");
+    registry.Register<engine::Component, BackgroundImage>("BackgroundImage");
 
     registry.Register<Action, ActionCamera>("ActionCamera");
     registry.Register<Action, ActionCameraCrossfade>("ActionCameraCrossfade");

@@ -117,6 +117,11 @@ FW_ENUM(ActionCommentLogging, Never, OnlyIfVisible, Always)
 enum class VolumeControl { AudioSources = 0, AudioMixerGroups = 1 };
 FW_ENUM(VolumeControl, AudioSources, AudioMixerGroups)
 
+// Whether the playable part of the screen keeps an aspect ratio: none (the whole safe area), exactly
+// wantedAspectRatio, or any ratio from wantedAspectRatio to maxAspectRatio. Outside it, borders.
+enum class AspectRatioEnforcement { NoneEnforced = 0, Fixed = 1, Range = 2 };
+FW_ENUM(AspectRatioEnforcement, NoneEnforced, Fixed, Range)
+
 struct SettingsManager {
     // Defined beside the field description, where the list of players' element type is complete.
     SettingsManager();
@@ -167,6 +172,14 @@ struct SettingsManager {
     bool allowGameplayDuringConversations = false;
     // Screen queries (FWScreen) keep to the device's safe area, clear of notches and rounded corners.
     bool relyOnSafeArea = true;
+    // The playable screen area (cursor, menus, clicks and the view) and the borders around it.
+    AspectRatioEnforcement aspectRatioEnforcement = AspectRatioEnforcement::NoneEnforced;
+    float wantedAspectRatio = 1.5f;
+    float maxAspectRatio = 2.1f;
+    // Letterbox and pillarbox borders are drawn over whatever lies outside the playable area.
+    bool renderBorders = true;
+    // The engine layer (0-31) whose objects only the background camera draws.
+    int backgroundImageLayer = 3;
 
     // Hotspots
     HotspotDetection hotspotDetection = HotspotDetection::MouseOver;

@@ -5,6 +5,7 @@
 // at 10 pixels per unit: one unit square.
 #include "engine/world_renderer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/camera.h"
 #include "engine/draw_list.h"
 #include "engine/image.h"
+#include "engine/screen.h"
 #include "engine/software_renderer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -374,6 +376,57 @@ TEST_F(WorldRendererTest, SheetFramesComeFromTheGridTopLeftFirst) {
     Render();
     EXPECT_TRUE(PixelIs(image, 32, 24, kBlack));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(WorldRendererTest, ABackgroundPictureFillsTheCameraRectBehindItsSprites) {
+    Camera* cam = MakeCamera();
+    cam->rect = {0.25f, 0, 0.5f, 1};  // GUI x 16..48
+    cam->backgroundTexture = Solid(kBlue, 4, 4);
+    MakeSprite("red", Solid(kRed), {0, 0, 0});  // GUI 27..37 x 19..29
+
+    Image image = Render();
+    EXPECT_TRUE(PixelIs(image, 32, 24, kRed));  // the sprite is on top
+    EXPECT_TRUE(PixelIs(image, 17, 2, kBlue));  // the picture fills the camera's rectangle
+    EXPECT_TRUE(PixelIs(image, 47, 46, kBlue));
+    EXPECT_TRUE(PixelIs(image, 10, 24, kUntouched));  // and nothing outside it
+    EXPECT_TRUE(PixelIs(image, 50, 24, kUntouched));
+
+    // Moved right and up by 4 pixels: the clip keeps it in, the cleared colour shows where it left.
+    cam->backgroundOffset = {4, 4};
+    image = Render();
+    EXPECT_TRUE(PixelIs(image, 17, 24, kBlack));
+    EXPECT_TRUE(PixelIs(image, 21, 24, kBlue));
+    EXPECT_TRUE(PixelIs(image, 30, 45, kBlack));
+    EXPECT_TRUE(PixelIs(image, 30, 42, kBlue));
+    EXPECT_TRUE(PixelIs(image, 50, 24, kUntouched));
+}
+
+TEST(ScreenFitAspect, CentresTheLargestRectOfTheAspect) {
+    struct Case {
+        const char* name;
+        Rect area;
+        float aspect;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"wider screen is pillarboxed", {0, 0, 1600, 900}, 4.0f / 3.0f, {200, 0, 1200, 900}},
+        {"taller screen is letterboxed", {0, 0, 1200, 900}, 2.0f, {0, 150, 1200, 600}},
+        {"same aspect is the area", {10, 20, 160, 90}, 16.0f / 9.0f, {10, 20, 160, 90}},
+        {"a rounding difference is the area", {0, 0, 1280, 720}, 1.7777778f, {0, 0, 1280, 720}},
+        {"odd borders round to whole pixels", {0, 0, 101, 50}, 1.0f, {26, 0, 50, 50}},
+        {"offset area keeps its corner", {100, 50, 400, 400}, 0.5f, {200, 50, 200, 400}},
+        {"zero aspect leaves it", {0, 0, 64, 48}, 0.0f, {0, 0, 64, 48}},
+        {"negative aspect leaves it", {0, 0, 64, 48}, -1.0f, {0, 0, 64, 48}},
+        {"infinite aspect leaves it", {0, 0, 64, 48}, INFINITY, {0, 0, 64, 48}},
+        {"empty area leaves it", {5, 5, 0, 48}, 1.0f, {5, 5, 0, 48}},
+    };
+    for (const Case& c : cases) {
+        const Rect got = Screen::FitAspect(c.area, c.aspect);
+        EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.name;
+        EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.name;
+        EXPECT_FLOAT_EQ(got.width, c.expected.width) << c.name;
+        EXPECT_FLOAT_EQ(got.height, c.expected.height) << c.name;
+    }
 }
 
 TEST(SpriteSheet, GridHonoursMarginSpacingAndCount) {
