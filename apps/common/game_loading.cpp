@@ -2,8 +2,8 @@
 
 #include "fw/actions/steps/action_classes.h"
 #include "fw/actions/steps/flow/flow_step_classes.h"
-#include "fw/camera/steps/camera_classes.h"
 #include "fw/audio/steps/audio_classes.h"
+#include "fw/camera/steps/camera_classes.h"
 #include "fw/characters/character_classes.h"
 #include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"

@@ -17,8 +17,8 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
-#include "fw/dialogue/speech_manager.h"
 #include "fw/core/state_handler.h"
+#include "fw/dialogue/speech_manager.h"
 #include "fw/persistence/options.h"
 
 namespace fw {

@@ -29,9 +29,9 @@ std::string SceneObjectText(const GVar& v, VariableLocation location) {
     int constantID = ConstantIDOf(o);
     if (constantID == 0) {
         FWDebug::LogWarning("Cannot save the value of the " + LocationName(location) + " variable '" +
-                                    v.label + "' because its object '" + o->name() +
-                                    "' has no Constant ID value.",
-                                o);
+                                v.label + "' because its object '" + o->name() +
+                                "' has no Constant ID value.",
+                            o);
         return "";
     }
     return std::to_string(constantID);
@@ -76,10 +76,10 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
     bool isNumber = SavedText::TryParseInt(field, constantID);
     if (v.SaveTemplateReference() || !isNumber) {
         std::string name = SavedText::UnescapeText(field);
-        FWDebug::LogWarning("Cannot restore the value of variable '" + v.label +
-                                "' because the template '" + name +
-                                "' was not found. Is the template placed in a loadable-asset folder "
-                                "(SaveableData/Prefabs)?");
+        FWDebug::LogWarning("Cannot restore the value of variable '" + v.label + "' because the template '" +
+                            name +
+                            "' was not found. Is the template placed in a loadable-asset folder "
+                            "(SaveableData/Prefabs)?");
         return;
     }
     if (constantID == 0) return;
@@ -94,8 +94,7 @@ void ApplySceneObject(GVar& v, const std::string& field, bool listIsGlobal) {
         return;
     }
     FWDebug::LogWarning("Cannot restore the value of variable '" + v.label +
-                            "' because no object with Constant ID " + std::to_string(constantID) +
-                            " was found.");
+                        "' because no object with Constant ID " + std::to_string(constantID) + " was found.");
 }
 
 void ApplyAssetObject(GVar& v, const std::string& field) {
@@ -108,8 +107,8 @@ void ApplyAssetObject(GVar& v, const std::string& field) {
         v.SetAssetObjectValue(found);
         return;
     }
-    FWDebug::LogWarning("Cannot restore the value of variable '" + v.label + "' because the asset '" +
-                            name + "' was not found. Is the asset placed in a loadable-asset folder?");
+    FWDebug::LogWarning("Cannot restore the value of variable '" + v.label + "' because the asset '" + name +
+                        "' was not found. Is the asset placed in a loadable-asset folder?");
 }
 
 void ApplyRecord(GVar& v, const std::vector<std::string>& fields, bool listIsGlobal) {
