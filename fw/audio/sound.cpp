@@ -140,6 +140,11 @@ void Sound::Play(engine::AudioClipPtr clip, bool loop, int timeSamples) {
     StartPlaying(*source, timeSamples > 0);
 }
 
+void Sound::PlayClip(engine::AudioClipPtr clip, bool loop, bool avoidRestarting) {
+    if (avoidRestarting && IsPlaying(clip.get())) return;
+    Play(std::move(clip), loop);
+}
+
 void Sound::Play(const AssetRef<engine::AudioClip>& clip, bool loop, int timeSamples) {
     engine::AudioSource* source = GetAudioSource();
     if (!source) return;

@@ -96,7 +96,9 @@ class Sound : public engine::Component, public Authored, public SoundPort {
     // already fading out.
     void EndOld(SoundType type, const Sound* ignoreSound);
     // Destroys a sound kept across scenes that is silent and belongs to no player. Soundtracks never.
-    void TryDestroy();
+    void TryDestroy() override;
+    bool IsHeldByPause() const override { return gameIsPaused && !playWhilePaused; }
+    void PlayClip(engine::AudioClipPtr clip, bool loop, bool avoidRestarting) override;
 
     // The engine audio source on the object, looked up (and set up) on first use; null without one.
     engine::AudioSource* GetAudioSource();

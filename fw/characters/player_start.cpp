@@ -46,7 +46,8 @@ void PlayerStart::PlacePlayerAt() {
     if (player) {
         const engine::Vector3 forward = ForwardDirection();
         player->SetLookDirection({forward.x, forward.y}, true);
-        player->Teleport(Position());
+        // A player who left the last scene at an offset from a marker keeps it from this start.
+        player->Teleport(KickStarter::sceneChangerPort().GetStartPosition(Position()));
     }
 
     if (hasCamera) {

@@ -44,7 +44,8 @@ class PlayerStart : public Marker {
     void VisitFields(FieldVisitor& v) override;
 
     // With a main camera the view fades in (fadeInOnStart). The active player faces this start's
-    // forward direction at once and stands on it. Then, with a main camera, cameraOnStart becomes
+    // forward direction at once and stands on it (moved by the offset it kept from a marker in the
+    // scene it left, which the scene changer then forgets). Then, with a main camera, cameraOnStart becomes
     // the attached camera (in a first-person game, the player's head camera; elsewhere a start
     // without a camera is warned about), and OnOccupyPlayerStart is raised for the player.
     void PlacePlayerAt();

@@ -91,6 +91,10 @@ KickStarter* KickStarter::kickStarter() {
 void KickStarter::SetMainCamera(ComponentRef<MainCamera> value) {
     if (!value) return;
     mainCamera_ = value;
+    // The camera port is the main camera's: it follows the new one rather than a cached old one.
+    cameraPort_.Reset();
+    if (auto* port = dynamic_cast<CameraPort*>(value.component()))
+        cameraPort_ = ComponentRef<CameraPort>(port, value.component());
     cameraPortMissFrame_ = -1;
 }
 

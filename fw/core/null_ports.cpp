@@ -174,6 +174,9 @@ class NullLevelStorageInitPort final : public LevelStorageInitPort {
 class NullSceneChangerPort final : public SceneChangerPort {
   public:
     void ScheduleForDeletion(engine::Object& object) override { engine::World::Instance().Destroy(&object); }
+    engine::Vector3 GetStartPosition(engine::Vector3 playerStartPosition) override {
+        return playerStartPosition;
+    }
 };
 
 }  // namespace

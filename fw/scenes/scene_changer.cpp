@@ -5,6 +5,7 @@
 
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_manager.h"
+#include "fw/camera/main_camera.h"
 #include "fw/characters/marker.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
@@ -13,6 +14,8 @@
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/multi_scene_checker.h"
+#include "fw/core/state_handler.h"
+#include "fw/dialogue/dialog.h"
 #include "fw/input/player_input.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/scenes/sub_scene.h"
@@ -261,10 +264,20 @@ void SceneChanger::DiscardPreload() {
     preloadSceneName.clear();
 }
 
-void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData, bool /*doOverlay*/) {
+void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData, bool doOverlay) {
     if (isInstant) {
+        // The scene is replaced at the end of this frame: the view goes black at once rather than
+        // showing the old scene half torn down.
+        if (!doOverlay) {
+            if (MainCamera* camera = KickStarter::mainCamera()) camera->FadeOut(0);
+        }
         if (Player* player = KickStarter::player()) player->Halt();
     }
+    // Speech ends with the scene it is spoken in, subtitles and all.
+    if (Dialog* dialog = KickStarter::dialog()) dialog->KillDialog(true, true);
+    // Sounds kept across scenes that have fallen silent go now; the rest carry on.
+    if (StateHandler* handler = KickStarter::stateHandler())
+        handler->Sounds().ForEach([](SoundPort* sound) { sound->TryDestroy(); });
     if (saveRoomData) KickStarter::levelStoragePort().StoreAllOpenLevelData();
     subScenes.clear();
     if (PlayerInput* input = KickStarter::playerInput())
@@ -400,6 +413,8 @@ void SceneChanger::ResetCurrentScene() {
     InventoryPort& inventory = KickStarter::inventoryPort();
     inventory.SetNull();
     inventory.RemoveRecipes();
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (settings && settings->blackOutWhenInitialising) KickStarter::cameraPort().ForceOverlayForFrames(6);
     if (Player* player = KickStarter::player()) World().DestroyImmediate(player->object());
     KickStarter::levelStoragePort().ClearCurrentLevelData();
     target->byName = ScenesByName();

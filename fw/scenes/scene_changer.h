@@ -120,6 +120,10 @@ class SceneChanger : public engine::Component, public Authored, public SceneChan
                      bool doOverlay = false);
     // Reloads the active scene as authored: its stored record is removed first.
     void ResetCurrentScene();
+    // Leaving the scene: on an instant leave the view goes black at once (unless the last picture is
+    // to stay over the screen, doOverlay) and the player halts; every speech line ends; sounds kept
+    // across scenes that are silent are destroyed; with saveRoomData the open scenes are stored; the
+    // sub-scene list is emptied and the cursor position remembered.
     void PrepareSceneForExit() { PrepareSceneForExit(false, true, false); }
     virtual void PrepareSceneForExit(bool isInstant, bool saveRoomData, bool doOverlay);
 
@@ -154,7 +158,7 @@ class SceneChanger : public engine::Component, public Authored, public SceneChan
     void SetRelativePosition(const Marker* marker);
     // The start position plus the stored offset; the offset is then reset, so only the first call
     // after SetRelativePosition is moved.
-    engine::Vector3 GetStartPosition(engine::Vector3 playerStartPosition);
+    engine::Vector3 GetStartPosition(engine::Vector3 playerStartPosition) override;
 
     void SetTransitionTexture(const engine::Texture* texture) { textureOnTransition = texture; }
     const engine::Texture* GetAndResetTransitionTexture();

@@ -7,6 +7,7 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/sound_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/scenes/scene_changer.h"
 
@@ -19,6 +20,7 @@ void SceneSettings::VisitFields(FieldVisitor& v) {
     v.Field("actionListAssetOnStart", actionListAssetOnStart);
     v.Field("actionListAssetOnLoad", actionListAssetOnLoad);
     v.Field("defaultPlayerStart", defaultPlayerStart);
+    v.Field("defaultSound", defaultSound);
     v.Field("attributes", attributes);
     v.Field("overrideCameraPerspective", overrideCameraPerspective);
     v.Field("cameraPerspective", cameraPerspective);
@@ -40,12 +42,7 @@ void SceneSettings::AssignPlayerStart() {
                 "one is defined in the Scene Manager.");
         return;
     }
-    // The start's own placement, then the offset the player kept from a marker in the last scene.
-    SceneChanger* changer = KickStarter::sceneChanger();
-    const engine::Vector3 position =
-        changer ? changer->GetStartPosition(start->Position()) : start->Position();
     start->PlacePlayerAt();
-    if (player && changer) player->Teleport(position);
 }
 
 PlayerStart* SceneSettings::GetPlayerStart(int playerID) const {
@@ -67,6 +64,25 @@ void SceneSettings::PlayStartCutscene() {
 
 void SceneSettings::OnLoad() {
     RunList(cutsceneOnLoad, actionListAssetOnLoad);
+}
+
+void SceneSettings::PlayDefaultSound(engine::AudioClipPtr audioClip, bool doLoop, bool avoidRestarting) {
+    const std::string clipName = audioClip ? audioClip->name() : "";
+    engine::Object* holder = defaultSound.Resolve();
+    SoundPort* sound = holder ? holder->GetComponent<SoundPort>() : nullptr;
+    if (!sound) {
+        FWDebug::Log("Cannot play audio '" + clipName +
+                     "' since no Default Sound is defined in the scene - please assign one in the Scene "
+                     "Manager.");
+        return;
+    }
+    if (sound->IsHeldByPause()) {
+        FWDebug::LogWarning("Cannot play audio '" + clipName + "' on Sound '" + holder->name() +
+                                "' while the game is paused, unless the Sound is set to play while paused.",
+                            holder);
+        return;
+    }
+    sound->PlayClip(std::move(audioClip), doLoop, avoidRestarting);
 }
 
 GVar* SceneSettings::GetAttribute(int id) {

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "fw/actions/action_enums.h"
 #include "fw/actions/action_list.h"
@@ -31,6 +32,8 @@ class SceneSettings : public engine::Component, public Authored, public ScenesPo
     AssetRef<ActionListAsset> actionListAssetOnStart;
     AssetRef<ActionListAsset> actionListAssetOnLoad;
     SceneRef<PlayerStart> defaultPlayerStart;
+    // The object whose sound plays the clips that steps give the scene (PlayDefaultSound).
+    SceneRef<engine::Object> defaultSound;
     // The scene's attribute values, by ID.
     std::vector<GVar> attributes;
     bool overrideCameraPerspective = false;
@@ -52,6 +55,9 @@ class SceneSettings : public engine::Component, public Authored, public ScenesPo
     void RunOnStartList() { RunList(cutsceneOnStart, actionListAssetOnStart); }
     // A saved game was loaded into this scene: its on-load list is run, when set.
     void OnLoad();
+    // Plays the clip on the scene's default sound. Without one the clip is not played (and that is
+    // logged); while a paused game holds the default sound it is not played either (a warning).
+    void PlayDefaultSound(engine::AudioClipPtr audioClip, bool doLoop, bool avoidRestarting = false);
 
     // The attribute with that ID, or null.
     GVar* GetAttribute(int id);

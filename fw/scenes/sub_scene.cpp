@@ -2,11 +2,13 @@
 
 #include "engine/camera.h"
 #include "engine/world.h"
+#include "fw/camera/main_camera.h"
 #include "fw/characters/player.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/multi_scene_checker.h"
+#include "fw/core/state_handler.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/variables/local_variables.h"
@@ -52,6 +54,12 @@ void SubScene::Initialise(MultiSceneChecker& checker) {
             break;
         }
     }
+    // The added scene's main camera claimed the game's when it woke: the game keeps the main
+    // scene's.
+    if (MainCamera* current = KickStarter::mainCamera(); current && current->object() == mainCamera_.get()) {
+        if (MainCamera* active = w.FindObjectOfType<MainCamera>())
+            KickStarter::SetMainCamera(ComponentRef<MainCamera>::Of(active));
+    }
     for (Player* player : w.FindObjectsOfType<Player>()) {
         if (player->object()->scene() == scene && player != KickStarter::player())
             player->object()->SetActive(false);
@@ -73,10 +81,20 @@ void SubScene::MakeMain() {
         camera->SetActive(true);
         if (auto* engineCamera = camera->GetComponent<engine::Camera>())
             KickStarter::SetCameraMain(ComponentRef<engine::Camera>::Of(engineCamera));
+        if (MainCamera* mainCamera = camera->GetComponent<MainCamera>()) {
+            KickStarter::SetMainCamera(ComponentRef<MainCamera>::Of(mainCamera));
+            // The view changes scene under the player's eyes: it is hidden for a few frames.
+            const SettingsManager* settings = KickStarter::settingsManager();
+            if (settings && settings->blackOutWhenInitialising) mainCamera->ForceOverlayForFrames(4);
+        }
     }
     if (engine::Object* gameEngine = gameEngine_.get()) {
         gameEngine->SetActive(true);
         KickStarter::SetGameEngine(gameEngine);
+        // The frame passes run for the scene's start-up component from now on, whatever order the
+        // two scenes' start-up objects were switched in.
+        if (StateHandler* handler = KickStarter::stateHandler(); handler && kickStarter_.get())
+            handler->Register(kickStarter_.get());
     }
     if (SceneChanger* changer = KickStarter::sceneChanger()) changer->UnregisterSubScene(this);
     world().Destroy(object());

@@ -63,7 +63,7 @@ class ScenesGameTest : public fwtest::WorldTest {
         fw::ClassRegistry& classes = fw::ClassRegistry::Global();
         apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/scenes", errors, classes);
+        game = fw::Game::Load(FixtureFolder(), errors, classes);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();
         fw::Resource::InstallGame(*game);
         game->Install(world());
@@ -85,6 +85,8 @@ class ScenesGameTest : public fwtest::WorldTest {
         Frames(2);
         ASSERT_NE(changer(), nullptr);
     }
+    // The fixture game these tests play.
+    virtual std::string FixtureFolder() const { return FW_FIXTURES_DIR "/scenes"; }
     void Frames(int n = 1, double dt = kFrame) { fwtest::WorldTest::Frames(n, dt); }
     // Runs frames until the condition holds (at most `limit`); the number run.
     int FramesUntil(const std::function<bool()>& condition, int limit = 500) {
