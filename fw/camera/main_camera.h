@@ -159,6 +159,7 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
     // The frame the overlay is asked for counts as its first.
     void ForceOverlayForFrames(int numFrames) override;
     bool IsShowingForcedOverlay() const override { return overlayFrames > 0; }
+    void FadeOutAtOnce() override { FadeOut(0.0f); }
     bool IsAttachedCameraDragControlled() const override;
     void FadeInOnStart(float duration) override;
     bool SetCameraOnStart(engine::Object* cameraObject) override;

@@ -34,6 +34,8 @@ class CameraPort {
     // The screen is covered for a number of frames (a black-out on start-up or on skipping a
     // cutscene); while it is, the game is in a cutscene.
     virtual void ForceOverlayForFrames(int numFrames) = 0;
+    // Leaving a scene at once: the view is covered by the fade image this frame.
+    virtual void FadeOutAtOnce() = 0;
     virtual bool IsShowingForcedOverlay() const = 0;
 
     // The playable screen area, in screen pixels (y from the bottom) or, with `relativeToScreen`, 0..1

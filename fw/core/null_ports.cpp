@@ -36,6 +36,7 @@ class NullCameraPort final : public CameraPort {
     void UpdateParallaxLayers() override {}
     void DrawCameraFade() override {}
     void ForceOverlayForFrames(int) override {}
+    void FadeOutAtOnce() override {}
     bool IsShowingForcedOverlay() const override { return false; }
     engine::Rect GetPlayableScreenArea(bool relativeToScreen) const override {
         const engine::Screen& screen = engine::World::Instance().screen();

@@ -5,7 +5,6 @@
 
 #include "fw/actions/action_list.h"
 #include "fw/actions/action_list_manager.h"
-#include "fw/camera/main_camera.h"
 #include "fw/characters/marker.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
@@ -268,9 +267,7 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData, bool d
     if (isInstant) {
         // The scene is replaced at the end of this frame: the view goes black at once rather than
         // showing the old scene half torn down.
-        if (!doOverlay) {
-            if (MainCamera* camera = KickStarter::mainCamera()) camera->FadeOut(0);
-        }
+        if (!doOverlay) KickStarter::cameraPort().FadeOutAtOnce();
         if (Player* player = KickStarter::player()) player->Halt();
     }
     // Speech ends with the scene it is spoken in, subtitles and all.

@@ -2,7 +2,6 @@
 
 #include "engine/camera.h"
 #include "engine/world.h"
-#include "fw/camera/main_camera.h"
 #include "fw/characters/player.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -56,9 +55,9 @@ void SubScene::Initialise(MultiSceneChecker& checker) {
     }
     // The added scene's main camera claimed the game's when it woke: the game keeps the main
     // scene's.
-    if (MainCamera* current = KickStarter::mainCamera(); current && current->object() == mainCamera_.get()) {
-        if (MainCamera* active = w.FindObjectOfType<MainCamera>())
-            KickStarter::SetMainCamera(ComponentRef<MainCamera>::Of(active));
+    if (auto* current = dynamic_cast<engine::Component*>(&KickStarter::cameraPort());
+        current && mainCamera_.get() && current->object() == mainCamera_.get()) {
+        if (CameraPort* active = w.FindObjectOfType<CameraPort>()) active->OnInitGameEngine();
     }
     for (Player* player : w.FindObjectsOfType<Player>()) {
         if (player->object()->scene() == scene && player != KickStarter::player())
@@ -81,8 +80,9 @@ void SubScene::MakeMain() {
         camera->SetActive(true);
         if (auto* engineCamera = camera->GetComponent<engine::Camera>())
             KickStarter::SetCameraMain(ComponentRef<engine::Camera>::Of(engineCamera));
-        if (MainCamera* mainCamera = camera->GetComponent<MainCamera>()) {
-            KickStarter::SetMainCamera(ComponentRef<MainCamera>::Of(mainCamera));
+        if (CameraPort* mainCamera = camera->GetComponent<CameraPort>()) {
+            // It becomes the game's main camera, as on a scene's start-up.
+            mainCamera->OnInitGameEngine();
             // The view changes scene under the player's eyes: it is hidden for a few frames.
             const SettingsManager* settings = KickStarter::settingsManager();
             if (settings && settings->blackOutWhenInitialising) mainCamera->ForceOverlayForFrames(4);
