@@ -7,6 +7,7 @@
 
 #include "engine/audio_source.h"
 #include "fw/audio/sound.h"
+#include "fw/audio/soundtrack.h"
 #include "fw/camera/main_camera.h"
 #include "fw/characters/marker.h"
 #include "fw/characters/player_start.h"
@@ -66,6 +67,27 @@ TEST_F(SceneExitsTest, SoundsKeptAcrossScenesGoWhenSilentAndCarryOnWhenPlaying) 
     EXPECT_TRUE(kept->IsPlaying());
     EXPECT_EQ(world().Find("Chime"), nullptr);
     EXPECT_EQ(world().Find("StudySound"), nullptr);
+}
+
+TEST_F(SceneExitsTest, MusicPlaysOnAcrossTheChangeAndASilentMusicEngineIsKept) {
+    StartGame(kStudy);
+    fw::Soundtrack* music = fw::KickStarter::music<fw::Soundtrack>();
+    ASSERT_NE(music, nullptr);
+    // Silent, the engine is not dropped as a leftover sound.
+    ASSERT_TRUE(changer()->ChangeScene(kYard, false));
+    Frames(3);
+    ASSERT_EQ(activeName(), "Yard");
+    ASSERT_EQ(fw::KickStarter::music<fw::Soundtrack>(), music);
+
+    music->Play(0, true, false, 0);
+    Frames(2);
+    ASSERT_TRUE(music->IsPlaying());
+    ASSERT_TRUE(changer()->ChangeScene(kStudy, false));
+    Frames(3);
+    ASSERT_EQ(activeName(), "Study");
+    EXPECT_EQ(fw::KickStarter::music<fw::Soundtrack>(), music);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(music->GetCurrentTrackID(), 0);
 }
 
 TEST_F(SceneExitsTest, AnInstantLeaveBlacksTheViewOutUnlessTheLastPictureIsToStay) {
