@@ -13,6 +13,7 @@
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/loadable_templates.h"
 #include "fw/persistence/remember/remember_classes.h"
+#include "fw/persistence/saves/steps/save_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/steps/scene_step_classes.h"
@@ -39,6 +40,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterSceneStepClasses(registry);
     fw::RegisterRememberClasses(registry);
     fw::RegisterInteractionClasses(registry);
+    fw::RegisterSaveClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

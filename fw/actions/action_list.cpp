@@ -12,6 +12,7 @@
 #include "fw/actions/runner_services.h"
 #include "fw/actions/runtime_action_list.h"
 #include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
 
 namespace fw {
 
@@ -513,7 +514,11 @@ void ActionList::CheckEndCutscene() {
 
 engine::Routine ActionList::EndCheckRoutine() {
     co_await delayFrame;
-    if (!AreActionsRunning()) Kill();
+    if (AreActionsRunning()) co_return;
+    // The list ran to its end (not killed): it may ask for an autosave once it is over.
+    const bool autosave = autosaveAfter;
+    Kill();
+    if (autosave) KickStarter::saveSystemPort().SaveAutoSave();
 }
 
 // ---- stopping ----

@@ -288,6 +288,7 @@ void KickStarter::ClearVariables() {
     inventoryPort_.Reset();
     optionsPort_.Reset();
     levelStoragePort_.Reset();
+    saveSystemPort_.Reset();
     levelStorageInitPort_.Reset();
     sceneChangerPort_.Reset();
     actionVariablesPort_.Reset();

@@ -36,11 +36,12 @@
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
-#include "fw/core/options_port.h"
 #include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
+#include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
+#include "fw/core/save_system_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/variables_port.h"
@@ -190,6 +191,7 @@ class KickStarter : public engine::Component, public Authored {
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static OptionsPort& optionsPort() { return PortFromPersistentEngine(optionsPort_); }
     static LevelStoragePort& levelStoragePort() { return PortFromPersistentEngine(levelStoragePort_); }
+    static SaveSystemPort& saveSystemPort() { return PortFromPersistentEngine(saveSystemPort_); }
     static LevelStorageInitPort& levelStorageInitPort() {
         return PortFromPersistentEngine(levelStorageInitPort_);
     }
@@ -362,6 +364,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<OptionsPort> optionsPort_;
     static inline ComponentRef<LevelStoragePort> levelStoragePort_;
+    static inline ComponentRef<SaveSystemPort> saveSystemPort_;
     static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
     static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<ActionVariablesPort> actionVariablesPort_;

@@ -75,6 +75,9 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("canGiveItems", canGiveItems);
     v.Field("savePrefix", savePrefix);
     v.Field("useProfiles", useProfiles);
+    v.Field("maxSaves", maxSaves);
+    v.Field("saveWithThreading", saveWithThreading);
+    v.Field("orderSavesByUpdateTime", orderSavesByUpdateTime);
     v.Field("defaultLanguage", defaultLanguage);
     v.Field("defaultVoiceLanguage", defaultVoiceLanguage);
     v.Field("defaultShowSubtitles", defaultShowSubtitles);

@@ -178,6 +178,11 @@ struct SettingsManager {
     // The save file name prefix; the options keys and files are named after it too.
     std::string savePrefix = "Moorglass";
     bool useProfiles = false;
+    // Save slots: how many may exist (at most 50, the slots storage lists), whether a save is
+    // written on a worker thread, whether the slots are listed newest first (the autosave first).
+    int maxSaves = 10;
+    bool saveWithThreading = false;
+    bool orderSavesByUpdateTime = false;
     int defaultLanguage = 0;
     int defaultVoiceLanguage = 0;
     bool defaultShowSubtitles = false;
