@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/prefs.h"
+#include "fw/actions/action_list.h"
 #include "fw/actions/steps/action_classes.h"
 #include "fw/characters/character_classes.h"
 #include "fw/characters/steps/character_step_classes.h"
@@ -421,6 +422,25 @@ TEST_F(SaveSystemTest, CorruptSavesFailAndLeaveTheGameAsItWas) {
         EXPECT_EQ(fw::KickStarter::levelStorage()->allLevelData.size(), levelsBefore.size());
         EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ACutsceneThatAsksForItAutosavesWhenItEnds) {
+    StartGame();
+    Events events;
+    auto* cutscene = world().Find("Arrival")->GetComponent<fw::Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    cutscene->Interact();
+    for (int i = 0; i < 20 && !storage->texts.count(0); ++i) Frames(1);
+    ASSERT_TRUE(storage->texts.count(0));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"save before 0", "save after 0"}));
+    auto read = fw::ExtractMainData(storage->texts[0], *SaveSystem::FileFormatHandler());
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->mainData.runtimeVariablesData.find("12"), std::string::npos);
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 0, true), "Autosave");
 }
 
 }  // namespace
