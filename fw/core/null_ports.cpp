@@ -139,6 +139,7 @@ class NullSaveSystemPort final : public SaveSystemPort {
         EventManager::OnAfterChangeScene.Invoke(LoadingGame::No);
     }
     void SaveAutoSave() override {}
+    void DeleteProfileSaves(int) override {}
 };
 
 class NullLevelStorageInitPort final : public LevelStorageInitPort {

@@ -289,31 +289,25 @@ std::shared_ptr<engine::Texture> SaveSystem::GetSaveSlotScreenshot(int elementSl
 
 // ---- Saving ----
 
-void SaveSystem::SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
+bool SaveSystem::SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
                           const std::string& newLabel) {
     if (!useSaveID) {
-        if (elementSlot < 0 || elementSlot >= GetNumSlots()) {
-            SaveNewGame(overwriteLabel, newLabel);
-            return;
-        }
+        if (elementSlot < 0 || elementSlot >= GetNumSlots()) return SaveNewGame(overwriteLabel, newLabel);
         saveID = foundSaveFiles[static_cast<std::size_t>(elementSlot)].saveID;
     }
-    if (saveID == -1) {
-        SaveNewGame(overwriteLabel, newLabel);
-        return;
-    }
-    SaveSaveGame(saveID, overwriteLabel, newLabel);
+    if (saveID == -1) return SaveNewGame(overwriteLabel, newLabel);
+    return SaveSaveGame(saveID, overwriteLabel, newLabel);
 }
 
-void SaveSystem::SaveNewGame(bool overwriteLabel, const std::string& newLabel) {
+bool SaveSystem::SaveNewGame(bool overwriteLabel, const std::string& newLabel) {
     const int id = NewSaveID();
     if (id >= MAX_SAVES) {
-        // Slots storage lists only IDs below MAX_SAVES: a save written there would be lost.
+        // Slot storage lists only IDs below MAX_SAVES: a save written there would be lost.
         FWDebug::LogWarning("Cannot save - no free save slot ID below " + std::to_string(MAX_SAVES) + ".");
         RaiseSave(FileAccessState::Fail, id, nullptr);
-        return;
+        return false;
     }
-    SaveSaveGame(id, overwriteLabel, newLabel);
+    return SaveSaveGame(id, overwriteLabel, newLabel);
 }
 
 bool SaveSystem::IsSaving() const {
@@ -355,6 +349,10 @@ bool SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
     return true;
 }
 
+void SaveSystem::OnEnable() {
+    onSwitchProfile_ = EventManager::OnSwitchProfile.Subscribe([this](int) { GatherSaveFiles(); });
+}
+
 void SaveSystem::Update() {
     if (!pendingSave_) return;
     if (loadingGame_ != LoadingGame::No) {
@@ -367,6 +365,7 @@ void SaveSystem::Update() {
 }
 
 void SaveSystem::OnDisable() {
+    onSwitchProfile_ = {};
     // A save that was announced must still end with an outcome.
     if (pendingSave_) {
         const int id = pendingSave_->saveFile.saveID;
@@ -497,6 +496,15 @@ void SaveSystem::ForgetLastSave(int saveID) {
     Options::SavePrefs(true);
 }
 
+// ---- Profiles ----
+
+void SaveSystem::DeleteProfileSaves(int profileID) {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings || !settings->useProfiles || profileID < 0) return;
+    SaveFileHandler()->DeleteAll(profileID);
+    if (profileID == Options::GetActiveProfileID()) GatherSaveFiles();
+}
+
 // ---- Players ----
 
 PlayerData& SaveSystem::GetPlayerData(int playerID) {
@@ -556,12 +564,10 @@ bool SaveSystem::LoadGame(int elementSlot, int saveID, bool useSaveID) {
     return false;
 }
 
-void SaveSystem::LoadAutoSave() {
-    if (DoesSaveExist(0)) {
-        LoadGame(0);
-    } else {
-        FWDebug::LogWarning("Could not load autosave - file does not exist.");
-    }
+bool SaveSystem::LoadAutoSave() {
+    if (DoesSaveExist(0)) return LoadGame(0);
+    FWDebug::LogWarning("Could not load autosave - file does not exist.");
+    return false;
 }
 
 bool SaveSystem::ContinueGame() {
@@ -691,6 +697,7 @@ void SaveSystem::InitAfterLoad() {
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
     const LoadingGame was = loadingGame_;
     loadingGame_ = LoadingGame::No;
+    if (was == LoadingGame::No) GatherSaveFiles();
     LevelStoragePort& levels = KickStarter::levelStoragePort();
     switch (was) {
         case LoadingGame::InSameScene:

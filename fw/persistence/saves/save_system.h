@@ -32,6 +32,7 @@
 
 #include "engine/component.h"
 #include "fw/content/fields.h"
+#include "fw/core/event.h"
 #include "fw/core/event_types.h"
 #include "fw/core/save_system_port.h"
 #include "fw/persistence/file_format_handler.h"
@@ -54,6 +55,15 @@ struct SelectiveLoad {
     bool loadScene = true;
     bool loadSubScenes = true;
     bool loadSceneObjects = true;
+
+    void VisitFields(FieldVisitor& v) {
+        v.Field("loadVariables", loadVariables);
+        v.Field("loadInventory", loadInventory);
+        v.Field("loadPlayer", loadPlayer);
+        v.Field("loadScene", loadScene);
+        v.Field("loadSubScenes", loadSubScenes);
+        v.Field("loadSceneObjects", loadSceneObjects);
+    }
 };
 
 // One save in flight, on the save system's object. It holds a finished copy of the records; the
@@ -126,6 +136,7 @@ class SaveSystem : public engine::Component,
     std::optional<SaveFile> requestedImport;
 
     void VisitFields(FieldVisitor& /*v*/) override {}
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -158,14 +169,15 @@ class SaveSystem : public engine::Component,
     bool CanSaveNewGame() const;
 
     // ---- Saving ----
-    void SaveGame(int saveID, bool overwriteLabel = true, const std::string& newLabel = "") {
-        SaveGame(0, saveID, true, overwriteLabel, newLabel);
+    bool SaveGame(int saveID, bool overwriteLabel = true, const std::string& newLabel = "") {
+        return SaveGame(0, saveID, true, overwriteLabel, newLabel);
     }
-    void SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
+    bool SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
                   const std::string& newLabel);
-    void SaveNewGame(bool overwriteLabel = true, const std::string& newLabel = "");
+    bool SaveNewGame(bool overwriteLabel = true, const std::string& newLabel = "");
     void SaveAutoSave() override { SaveSaveGame(0, true, ""); }
-    // Returns false when the save was refused at once (OnSave(Fail) raised).
+    // Each returns false when the save was refused at once (OnSave(Fail) raised); true when it
+    // started, and OnSave(After) or OnSave(Fail) follows.
     bool SaveSaveGame(int saveID, bool overwriteLabel, const std::string& newLabel);
     // A save is in flight (gathered but not yet completed), or waits for a load to finish.
     bool IsSaving() const;
@@ -179,7 +191,7 @@ class SaveSystem : public engine::Component,
     // ---- Loading ----
     bool LoadGame(int saveID) { return LoadGame(0, saveID, true); }
     bool LoadGame(int elementSlot, int saveID, bool useSaveID);
-    void LoadAutoSave();
+    bool LoadAutoSave();
     // Loads the last save of the options' history; false when there is none.
     bool ContinueGame();
     void SetSelectiveLoadOptions(const SelectiveLoad& selectiveLoad) { activeSelectiveLoad = selectiveLoad; }
@@ -196,6 +208,9 @@ class SaveSystem : public engine::Component,
     bool DeleteSave(int elementSlot, int saveID, bool useSaveID);
     void RenameSave(const std::string& newLabel, int saveIndex);
     void RenameSaveByID(const std::string& newLabel, int saveID);
+
+    // ---- Profiles ----
+    void DeleteProfileSaves(int profileID) override;
 
     // ---- Players ----
     // The record of that player, made (from the active player) when missing.
@@ -227,6 +242,7 @@ class SaveSystem : public engine::Component,
     void ForgetLastSave(int saveID);
 
     LoadingGame loadingGame_ = LoadingGame::No;
+    Subscription onSwitchProfile_;
     std::optional<PendingSave> pendingSave_;
     SaveOperation* saveOperation_ = nullptr;
     // The label of the save in flight ("" keeps the stored one).

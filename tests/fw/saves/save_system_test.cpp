@@ -26,6 +26,9 @@
 #include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/save_format.h"
 #include "fw/persistence/saves/save_system.h"
+#include "fw/persistence/saves/steps/action_manage_saves.h"
+#include "fw/persistence/saves/steps/action_save_check.h"
+#include "fw/persistence/saves/steps/action_save_handle.h"
 #include "fw/persistence/saves/steps/save_classes.h"
 #include "fw/persistence/serializer.h"
 #include "fw/persistence/steps/persistence_classes.h"
@@ -441,6 +444,84 @@ TEST_F(SaveSystemTest, ACutsceneThatAsksForItAutosavesWhenItEnds) {
     ASSERT_TRUE(read);
     EXPECT_NE(read->mainData.runtimeVariablesData.find("12"), std::string::npos);
     EXPECT_EQ(saves()->GetSaveSlotLabel(0, 0, true), "Autosave");
+}
+
+}  // namespace
+
+namespace {
+
+// The save step ends at once when nothing was started, and otherwise waits for the outcome.
+TEST_F(SaveSystemTest, TheSaveStepWaitsOnlyForWhatItStarted) {
+    ChangeSettings([](fw::SettingsManager& s) { s.saveWithThreading = true; });
+    StartGame();
+    struct Case {
+        const char* name;
+        fw::SaveHandling handling;
+        fw::SelectSaveType type;
+        int value;
+    };
+    const Case refused[] = {
+        {"load a missing slot", fw::SaveHandling::LoadGame, fw::SelectSaveType::SetSaveID, 7},
+        {"load a missing autosave", fw::SaveHandling::LoadGame, fw::SelectSaveType::Autosave, 0},
+        {"continue without a last save", fw::SaveHandling::ContinueFromLastSave, fw::SelectSaveType::Autosave,
+         0},
+        {"slot index from a missing variable", fw::SaveHandling::LoadGame,
+         fw::SelectSaveType::SlotIndexFromVariable, 0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        fw::ActionSaveHandle step;
+        step.saveHandling = c.handling;
+        step.selectSaveType = c.type;
+        step.saveIndex = c.value;
+        step.slotVarID = 99;
+        step.AssignValues(nullptr);
+        EXPECT_EQ(step.Run(), 0.0f);
+        EXPECT_FALSE(step.isRunning);
+    }
+
+    fw::ActionSaveHandle save;
+    save.saveHandling = fw::SaveHandling::SaveNewGame;
+    save.AssignValues(nullptr);
+    EXPECT_NE(save.Run(), 0.0f);
+    EXPECT_TRUE(save.isRunning);
+    int frames = 0;
+    while (save.isRunning && frames++ < 200) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        save.Run();
+    }
+    EXPECT_FALSE(save.isRunning);
+    EXPECT_TRUE(save.ReceivedCallback());
+    EXPECT_TRUE(storage->texts.count(1));
+
+    // Renaming by the step keeps the label in the options; the autosave cannot be renamed.
+    fw::GlobalVariables::GetVariable(1)->SetTextValue("Heather");
+    fw::ActionManageSaves rename;
+    rename.manageSaveType = fw::ManageSaveType::RenameSave;
+    rename.selectSaveType = fw::SelectSaveType::SetSaveID;
+    rename.saveIndex = 1;
+    rename.varID = 1;
+    rename.AssignValues(nullptr);
+    rename.Run();
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 1, true), "Heather");
+
+    fw::ActionSaveCheck check;
+    check.saveCheck = fw::SaveCheck::NumberOfSaveGames;
+    check.intValue = 1;
+    check.AssignValues(nullptr);
+    EXPECT_TRUE(check.CheckCondition());
+    check.saveCheck = fw::SaveCheck::IsSlotEmpty;
+    check.AssignValues(nullptr);
+    EXPECT_FALSE(check.CheckCondition());
+
+    fw::ActionManageSaves remove;
+    remove.selectSaveType = fw::SelectSaveType::SetSlotIndex;
+    remove.saveIndex = 0;
+    remove.AssignValues(nullptr);
+    remove.Run();
+    EXPECT_FALSE(storage->texts.count(1));
+    EXPECT_TRUE(check.CheckCondition());
 }
 
 }  // namespace
