@@ -15,6 +15,8 @@ namespace fw {
 
 class ActionListAsset;
 class PlayerTemplate;
+// Whether save slots keep a thumbnail (defined with the save storage).
+enum class SaveScreenshots;
 
 // How scenes are identified in saved data and authored settings.
 enum class ChooseSceneBy { Number = 0, Name = 1 };
@@ -183,6 +185,9 @@ struct SettingsManager {
     int maxSaves = 10;
     bool saveWithThreading = false;
     bool orderSavesByUpdateTime = false;
+    // Thumbnails: Never, Always or ExceptWhenAutosaving; their size is the frame's times the factor.
+    SaveScreenshots saveScreenshots{};
+    float screenshotResolutionFactor = 0.25f;
     int defaultLanguage = 0;
     int defaultVoiceLanguage = 0;
     bool defaultShowSubtitles = false;

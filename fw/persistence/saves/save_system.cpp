@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/application.h"
+#include "engine/backend.h"
 #include "engine/files.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -23,6 +24,7 @@
 #include "fw/persistence/level_storage.h"
 #include "fw/persistence/options.h"
 #include "fw/persistence/save_format.h"
+#include "fw/persistence/save_settings.h"
 #include "fw/persistence/serializer.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
@@ -354,7 +356,7 @@ void SaveSystem::OnEnable() {
 }
 
 void SaveSystem::Update() {
-    if (!pendingSave_) return;
+    if (!pendingSave_ || pendingSave_->awaitingScreenshot) return;
     if (loadingGame_ != LoadingGame::No) {
         FWDebug::LogWarning("Delaying request to save due to the game currently loading.");
         return;
@@ -387,7 +389,53 @@ void SaveSystem::FailSave(int saveID, const std::string& reason) {
     RaiseSave(FileAccessState::Fail, saveID, nullptr);
 }
 
+bool SaveSystem::WantsScreenshot(int saveID) const {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings) return false;
+    return settings->saveScreenshots == SaveScreenshots::Always ||
+           (settings->saveScreenshots == SaveScreenshots::ExceptWhenAutosaving && saveID != 0);
+}
+
+std::shared_ptr<engine::Texture> SaveSystem::GetScreenshotTexture() const {
+    engine::Backend* backend = world().backend();
+    if (!backend) {
+        FWDebug::LogWarning("Cannot take screenshot - no frame to capture.");
+        return nullptr;
+    }
+    engine::Image frame = backend->CaptureFrame();
+    if (frame.empty()) return nullptr;
+    const SettingsManager* settings = KickStarter::settingsManager();
+    const float factor = settings ? settings->screenshotResolutionFactor : 1.0f;
+    const int width =
+        std::clamp(static_cast<int>(static_cast<float>(frame.width()) * factor), 1, frame.width());
+    const int height =
+        std::clamp(static_cast<int>(static_cast<float>(frame.height()) * factor), 1, frame.height());
+    if (width != frame.width() || height != frame.height()) frame = frame.Resized(width, height);
+    return engine::Texture::Create(std::move(frame));
+}
+
+engine::Routine SaveSystem::ScreenshotThenSave() {
+    isTakingSaveScreenshot_ = true;
+    co_await engine::EndOfFrame();
+    std::shared_ptr<engine::Texture> texture = GetScreenshotTexture();
+    isTakingSaveScreenshot_ = false;
+    if (!pendingSave_) co_return;
+    PendingSave pending = std::move(*pendingSave_);
+    pendingSave_.reset();
+    pending.awaitingScreenshot = false;
+    pending.screenshotTaken = true;
+    pending.saveFile.screenShot = texture;
+    GatherAndBegin(pending);
+}
+
 void SaveSystem::GatherAndBegin(const PendingSave& pending) {
+    if (!pending.screenshotTaken && WantsScreenshot(pending.saveFile.saveID)) {
+        // The thumbnail is the frame being drawn now, so it is taken at the end of this frame.
+        pendingSave_ = pending;
+        pendingSave_->awaitingScreenshot = true;
+        StartRoutine(ScreenshotThenSave());
+        return;
+    }
     SaveFile saveFile = pending.saveFile;
     std::shared_ptr<iSaveFileHandler> handler = SaveFileHandler();
     std::shared_ptr<iFileFormatHandler> format = FileFormatHandler();
@@ -400,6 +448,7 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
         operationLabel_ =
             pending.newLabel.empty() ? handler->GetDefaultSaveLabel(saveFile.saveID) : pending.newLabel;
     saveFile.label = operationLabel_;
+    if (saveFile.screenShot) handler->SaveScreenshot(saveFile);
 
     // Everything that reads live components happens here, on the main thread.
     LevelStorage* levels = KickStarter::levelStorage();

@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/routine.h"
+#include "engine/texture.h"
 #include "fw/content/fields.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
@@ -202,6 +204,12 @@ class SaveSystem : public engine::Component,
     // does not exist or does not read.
     std::optional<std::vector<GVar>> ExtractSaveFileVariables(const SaveFile& saveFile);
 
+    // ---- Screenshots ----
+    // The frame just drawn, scaled by the settings' screenshotResolutionFactor (at most the frame's
+    // size); none without a back end that can capture frames.
+    std::shared_ptr<engine::Texture> GetScreenshotTexture() const;
+    bool IsTakingSaveScreenshot() const { return isTakingSaveScreenshot_; }
+
     // ---- Deleting and renaming ----
     // False for a slot index outside the found list (without useSaveID) or a slot that is not found.
     bool DeleteSave(int saveID) { return DeleteSave(0, saveID, true); }
@@ -223,6 +231,8 @@ class SaveSystem : public engine::Component,
         bool overwriteLabel = true;
         std::string newLabel;
         bool loggedDelay = false;
+        bool screenshotTaken = false;
+        bool awaitingScreenshot = false;
     };
     // The checked contents of a slot.
     struct ReadSave {
@@ -231,6 +241,9 @@ class SaveSystem : public engine::Component,
     };
 
     void GatherAndBegin(const PendingSave& pending);
+    // Waits for the end of the frame, takes the thumbnail, then gathers the save.
+    engine::Routine ScreenshotThenSave();
+    bool WantsScreenshot(int saveID) const;
     void FailSave(int saveID, const std::string& reason);
     std::optional<ReadSave> ReadSaveText(const SaveFile& saveFile, const std::string& contents,
                                          std::string& error) const;
@@ -243,6 +256,7 @@ class SaveSystem : public engine::Component,
 
     LoadingGame loadingGame_ = LoadingGame::No;
     Subscription onSwitchProfile_;
+    bool isTakingSaveScreenshot_ = false;
     std::optional<PendingSave> pendingSave_;
     SaveOperation* saveOperation_ = nullptr;
     // The label of the save in flight ("" keeps the stored one).

@@ -4,6 +4,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/files.h"
 #include "engine/prefs.h"
 #include "fw/actions/action_list.h"
@@ -25,6 +26,7 @@
 #include "fw/persistence/options.h"
 #include "fw/persistence/remember/remember_classes.h"
 #include "fw/persistence/save_format.h"
+#include "fw/persistence/save_settings.h"
 #include "fw/persistence/saves/save_system.h"
 #include "fw/persistence/saves/steps/action_manage_saves.h"
 #include "fw/persistence/saves/steps/action_save_check.h"
@@ -85,8 +87,8 @@ class MemoryStorage final : public fw::iSaveFileHandler {
     std::vector<SaveFile> GatherSaveFiles(int profileID) override {
         std::vector<SaveFile> out;
         for (const auto& [id, text] : texts)
-            out.emplace_back(id, profileID, GetDefaultSaveLabel(id), "slot" + std::to_string(id), nullptr, "",
-                             id == 0 ? 0 : seconds[id]);
+            out.emplace_back(id, profileID, GetDefaultSaveLabel(id), "slot" + std::to_string(id),
+                             thumbnails[id], "", id == 0 ? 0 : seconds[id]);
         return out;
     }
     std::optional<SaveFile> GetSaveFile(int saveID, int profileID) override {
@@ -97,7 +99,8 @@ class MemoryStorage final : public fw::iSaveFileHandler {
                                                            std::string_view) override {
         return std::nullopt;
     }
-    void SaveScreenshot(const SaveFile&) override {}
+    void SaveScreenshot(const SaveFile& f) override { thumbnails[f.saveID] = f.screenShot; }
+    std::map<int, std::shared_ptr<engine::Texture>> thumbnails;
 };
 
 struct Events {
@@ -522,6 +525,34 @@ TEST_F(SaveSystemTest, TheSaveStepWaitsOnlyForWhatItStarted) {
     remove.Run();
     EXPECT_FALSE(storage->texts.count(1));
     EXPECT_TRUE(check.CheckCondition());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, SlotsKeepAThumbnailOfTheFrameExceptTheAutosave) {
+    ChangeSettings([](fw::SettingsManager& s) {
+        s.saveScreenshots = fw::SaveScreenshots::ExceptWhenAutosaving;
+        s.screenshotResolutionFactor = 0.25f;
+    });
+    engine::HeadlessBackend backend(0.02);
+    world().SetBackend(&backend);
+    StartGame();
+    const engine::Image frame = backend.CaptureFrame();
+    saves()->SaveGame(1);
+    EXPECT_TRUE(saves()->IsTakingSaveScreenshot());
+    for (int i = 0; i < 5 && saves()->IsSaving(); ++i) Frames(1);
+    saves()->SaveAutoSave();
+    for (int i = 0; i < 5 && saves()->IsSaving(); ++i) Frames(1);
+    EXPECT_FALSE(saves()->IsTakingSaveScreenshot());
+    std::shared_ptr<engine::Texture> thumbnail = saves()->GetSaveSlotScreenshot(0, 1, true);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->image().width(), frame.width() / 4);
+    EXPECT_EQ(thumbnail->image().height(), frame.height() / 4);
+    EXPECT_EQ(saves()->GetSaveSlotScreenshot(0, 0, true), nullptr);
+    EXPECT_TRUE(storage->texts.count(0) && storage->texts.count(1));
+    world().SetBackend(nullptr);
 }
 
 }  // namespace
