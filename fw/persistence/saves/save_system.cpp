@@ -831,6 +831,87 @@ std::optional<std::vector<GVar>> SaveSystem::ExtractSaveFileVariables(const Save
                                                   GlobalVariables::GetAllVars(), false);
 }
 
+// ---- Importing ----
+
+namespace {
+
+void RaiseImport(FileAccessState state) {
+    switch (state) {
+        case FileAccessState::Before:
+            EventManager::OnBeforeImporting.Invoke();
+            break;
+        case FileAccessState::After:
+            EventManager::OnFinishImporting.Invoke();
+            break;
+        case FileAccessState::Fail:
+            EventManager::OnFailImporting.Invoke();
+            break;
+    }
+}
+
+}  // namespace
+
+void SaveSystem::GatherImportFiles(const std::string& projectName, const std::string& filePrefix,
+                                   int boolID) {
+    foundImportFiles.clear();
+    std::shared_ptr<iSaveFileHandler> handler = SaveFileHandler();
+    if (auto* files = dynamic_cast<SaveFileHandler_SystemFile*>(handler.get())) files->SetImportCheck(this);
+    std::optional<std::vector<SaveFile>> found =
+        handler->GatherImportFiles(Options::GetActiveProfileID(), boolID, projectName, filePrefix);
+    if (auto* files = dynamic_cast<SaveFileHandler_SystemFile*>(handler.get()))
+        files->SetImportCheck(nullptr);
+    if (found) foundImportFiles = std::move(*found);
+}
+
+bool SaveSystem::ImportGame(int elementSlot, int saveID, bool useSaveID) {
+    if (!useSaveID) {
+        if (elementSlot < 0 || elementSlot >= GetNumImportSlots()) return false;
+        saveID = foundImportFiles[static_cast<std::size_t>(elementSlot)].saveID;
+    }
+    if (saveID < 0) return false;
+    for (const SaveFile& f : foundImportFiles) {
+        if (f.saveID != saveID) continue;
+        requestedImport = f;
+        ReceiveDataToImport(f, SaveFileHandler()->Load(f, true));
+        return true;
+    }
+    return false;
+}
+
+void SaveSystem::ReceiveDataToImport(const SaveFile& saveFile, const std::string& contents) {
+    if (!requestedImport || !SameSlot(*requestedImport, saveFile)) return;
+    requestedImport.reset();
+    // Only the variables are taken, and only from a text that reads whole.
+    std::optional<SaveData> main =
+        contents.empty() ? std::nullopt : ExtractMainData(contents, *FileFormatHandler());
+    if (!main) {
+        FWDebug::LogWarning("Import failed - save file ID = " + std::to_string(saveFile.saveID) +
+                            " is empty or does not read.");
+        RaiseImport(FileAccessState::Fail);
+        return;
+    }
+    RaiseImport(FileAccessState::Before);
+    saveData = std::move(*main);
+    if (ActionListManager* lists = KickStarter::actionListManager()) lists->KillAllLists();
+    VariablesSaveText::AssignVariables(saveData.mainData.runtimeVariablesData, false);
+    RaiseImport(FileAccessState::After);
+}
+
+bool SaveSystem::DoImportCheck(const std::string& fileData, int boolID) {
+    std::optional<SaveData> main = ExtractMainData(fileData, *FileFormatHandler());
+    if (!main) return false;
+    for (const std::string& record : SaveText::StringToStringArray(main->mainData.runtimeVariablesData)) {
+        const std::size_t colon = record.find(':');
+        if (colon == std::string::npos) continue;
+        if (record.substr(0, colon) != std::to_string(boolID)) continue;
+        std::string value = record.substr(colon + 1);
+        const std::size_t next = value.find(':');
+        if (next != std::string::npos) value = value.substr(0, next);
+        return value == "1";
+    }
+    return false;
+}
+
 // ---- Deleting and renaming ----
 
 bool SaveSystem::DeleteSave(int elementSlot, int saveID, bool useSaveID) {

@@ -118,7 +118,8 @@ class SaveOperation : public engine::Component {
 class SaveSystem : public engine::Component,
                    public Authored,
                    public SaveSystemPort,
-                   public iSaveRequestListener {
+                   public iSaveRequestListener,
+                   public iImportCheck {
   public:
     // ---- Storage (game code may set these before the first save or load) ----
     static inline std::shared_ptr<iSaveFileHandler> saveFileHandlerOverride;
@@ -203,6 +204,19 @@ class SaveSystem : public engine::Component,
     // The global variables as a slot stores them, without touching the live ones; none when the slot
     // does not exist or does not read.
     std::optional<std::vector<GVar>> ExtractSaveFileVariables(const SaveFile& saveFile);
+
+    // ---- Importing another game's saves ----
+    // Lists the saves of the game `projectName` (a folder beside this game's; names that are not
+    // plain folder names are refused by the storage). With boolID >= 0, only saves whose Boolean
+    // global of that ID is true qualify.
+    void GatherImportFiles(const std::string& projectName, const std::string& filePrefix, int boolID);
+    int GetNumImportSlots() const { return static_cast<int>(foundImportFiles.size()); }
+    // Reads the import slot's global variables into the live ones (OnImport events); false when the
+    // slot is not found.
+    bool ImportGame(int elementSlot, int saveID, bool useSaveID);
+    void ReceiveDataToImport(const SaveFile& saveFile, const std::string& contents);
+    // iImportCheck: the save's variables have the Boolean of ID boolID set.
+    bool DoImportCheck(const std::string& fileData, int boolID) override;
 
     // ---- Screenshots ----
     // The frame just drawn, scaled by the settings' screenshotResolutionFactor (at most the frame's

@@ -53,7 +53,6 @@ constexpr int kHall = 0;
 constexpr int kGarden = 1;
 constexpr int kVisits = 0;
 constexpr int kKey = 1;
-constexpr int kCrate = 131;
 
 // Slots in memory. `threadSafe` says whether Save may run on a worker thread; `failWrites` makes
 // every write fail. Times are given per slot (seconds since 2015).
@@ -81,9 +80,12 @@ class MemoryStorage final : public fw::iSaveFileHandler {
         listener.OnFinishSaveRequest(f, !failWrites);
     }
     std::string Load(const SaveFile& f, bool) override {
-        auto it = texts.find(f.saveID);
-        return it == texts.end() ? "" : it->second;
+        const auto& from = f.fileName == "import" ? imports : texts;
+        auto it = from.find(f.saveID);
+        return it == from.end() ? "" : it->second;
     }
+    // Another game's saves, offered for importing.
+    std::map<int, std::string> imports;
     std::vector<SaveFile> GatherSaveFiles(int profileID) override {
         std::vector<SaveFile> out;
         for (const auto& [id, text] : texts)
@@ -95,9 +97,12 @@ class MemoryStorage final : public fw::iSaveFileHandler {
         if (!texts.count(saveID)) return std::nullopt;
         return SaveFile(saveID, profileID, GetDefaultSaveLabel(saveID), "", nullptr, "", seconds[saveID]);
     }
-    std::optional<std::vector<SaveFile>> GatherImportFiles(int, int, std::string_view,
+    std::optional<std::vector<SaveFile>> GatherImportFiles(int profileID, int, std::string_view,
                                                            std::string_view) override {
-        return std::nullopt;
+        std::vector<SaveFile> out;
+        for (const auto& [id, text] : imports)
+            out.emplace_back(id, profileID, "Import", "import", nullptr, "", 0);
+        return out;
     }
     void SaveScreenshot(const SaveFile& f) override { thumbnails[f.saveID] = f.screenShot; }
     std::map<int, std::shared_ptr<engine::Texture>> thumbnails;
@@ -553,6 +558,39 @@ TEST_F(SaveSystemTest, SlotsKeepAThumbnailOfTheFrameExceptTheAutosave) {
     EXPECT_EQ(saves()->GetSaveSlotScreenshot(0, 0, true), nullptr);
     EXPECT_TRUE(storage->texts.count(0) && storage->texts.count(1));
     world().SetBackend(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ImportingTakesAnotherGamesVariablesOnlyFromASaveThatReads) {
+    StartGame();
+    SetVisits(77);
+    SaveInto(1);
+    storage->imports[4] = storage->texts[1];
+    storage->imports[5] = "Binary" + std::string(40, '#');
+    SetVisits(3);
+    saves()->GatherImportFiles("Fenland", "Fenland", -1);
+    ASSERT_EQ(saves()->GetNumImportSlots(), 2);
+
+    std::vector<std::string> seen;
+    fw::Subscription a = fw::EventManager::OnBeforeImporting.Subscribe([&] { seen.push_back("before"); });
+    fw::Subscription b = fw::EventManager::OnFinishImporting.Subscribe([&] { seen.push_back("after"); });
+    fw::Subscription c = fw::EventManager::OnFailImporting.Subscribe([&] { seen.push_back("fail"); });
+    EXPECT_TRUE(saves()->ImportGame(1, 0, false));
+    EXPECT_EQ(Visits(), 3);
+    EXPECT_TRUE(saves()->ImportGame(0, 4, true));
+    EXPECT_EQ(Visits(), 77);
+    EXPECT_EQ(seen, (std::vector<std::string>{"fail", "before", "after"}));
+    EXPECT_FALSE(saves()->ImportGame(7, 0, false));
+
+    // The check a storage makes when only saves with a Boolean set qualify: Visits (ID 0) is 77, not 1.
+    EXPECT_FALSE(saves()->DoImportCheck(storage->imports[4], 0));
+    SetVisits(1);
+    SaveInto(2);
+    EXPECT_TRUE(saves()->DoImportCheck(storage->texts[2], 0));
+    EXPECT_FALSE(saves()->DoImportCheck(storage->imports[5], 0));
 }
 
 }  // namespace
