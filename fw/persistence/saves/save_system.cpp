@@ -712,6 +712,12 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& 
         FailLoad(saveFile.saveID, "a scene change is under way");
         return;
     }
+    if (!settings || !KickStarter::playerInput() || !KickStarter::runtimeInventory() ||
+        !KickStarter::stateHandler()) {
+        FailLoad(saveFile.saveID,
+                 "the game has no settings, player input, inventory or state handler to restore into");
+        return;
+    }
 
     SaveFile announced = saveFile;
     RaiseLoad(FileAccessState::Before, saveFile.saveID, &announced);
@@ -751,7 +757,11 @@ void SaveSystem::InitAfterLoad() {
     switch (was) {
         case LoadingGame::InSameScene:
         case LoadingGame::InNewScene:
-            ReturnMainData();
+            if (!ReturnMainData()) {
+                // Nothing could be restored: the load is reported as failed, not as done.
+                RaiseLoad(FileAccessState::Fail, -1, nullptr);
+                break;
+            }
             levels.ReturnCurrentLevelData();
             if (PlayerInput* input = KickStarter::playerInput()) input->OnLoad();
             if (SceneSettings* sceneSettings = KickStarter::sceneSettings()) sceneSettings->OnLoad();
@@ -778,7 +788,7 @@ void SaveSystem::InitAfterLoad() {
     EventManager::OnAfterChangeScene.Invoke(was);
 }
 
-void SaveSystem::ReturnMainData() {
+bool SaveSystem::ReturnMainData() {
     PlayerInput* input = KickStarter::playerInput();
     RuntimeInventory* inventory = KickStarter::runtimeInventory();
     const SettingsManager* settings = KickStarter::settingsManager();
@@ -786,7 +796,7 @@ void SaveSystem::ReturnMainData() {
     if (!input) FWDebug::LogWarning("Load failed - no PlayerInput found.");
     if (!inventory) FWDebug::LogWarning("Load failed - no RuntimeInventory found.");
     if (!settings) FWDebug::LogWarning("Load failed - no Settings Manager found.");
-    if (!input || !inventory || !settings || !state) return;
+    if (!input || !inventory || !settings || !state) return false;
 
     const MainData& main = saveData.mainData;
     const PlayerData record = GetPlayerData(main.currentPlayerID);
@@ -817,6 +827,7 @@ void SaveSystem::ReturnMainData() {
     }
     if (changer) changer->LoadMainData({main.previousSceneIndex, main.previousSceneName});
     if (LevelStorage* levels = KickStarter::levelStorage()) levels->LoadPersistentData(main);
+    return true;
 }
 
 std::optional<std::vector<GVar>> SaveSystem::ExtractSaveFileVariables(const SaveFile& saveFile) {

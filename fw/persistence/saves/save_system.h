@@ -263,7 +263,8 @@ class SaveSystem : public engine::Component,
                                          std::string& error) const;
     void FailLoad(int saveID, const std::string& reason);
     void LoadSaveGame(const SaveFile& saveFile);
-    void ReturnMainData();
+    // False (nothing restored) when a component it needs is missing.
+    bool ReturnMainData();
     void ApplyStoredLabels();
     void RecordLastSave(int saveID);
     void ForgetLastSave(int saveID);

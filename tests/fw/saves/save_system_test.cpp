@@ -20,6 +20,7 @@
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/input/input_classes.h"
+#include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/level_storage.h"
@@ -591,6 +592,24 @@ TEST_F(SaveSystemTest, ImportingTakesAnotherGamesVariablesOnlyFromASaveThatReads
     SaveInto(2);
     EXPECT_TRUE(saves()->DoImportCheck(storage->texts[2], 0));
     EXPECT_FALSE(saves()->DoImportCheck(storage->imports[5], 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ALoadWithNothingToRestoreIntoFailsBeforeTouchingTheGame) {
+    StartGame();
+    SetVisits(2);
+    SaveInto(1);
+    SetVisits(6);
+    world().DestroyImmediate(static_cast<engine::Component*>(fw::KickStarter::playerInput()));
+    Events events;
+    EXPECT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    EXPECT_EQ(events.seen, std::vector<std::string>{"load fail 1"});
+    EXPECT_EQ(Visits(), 6);
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
 }
 
 }  // namespace
