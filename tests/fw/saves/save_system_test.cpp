@@ -1,6 +1,9 @@
 // The save system over the saves fixture game (two rooms), with slots kept in memory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -610,6 +613,38 @@ TEST_F(SaveSystemTest, ALoadWithNothingToRestoreIntoFailsBeforeTouchingTheGame) 
     EXPECT_EQ(events.seen, std::vector<std::string>{"load fail 1"});
     EXPECT_EQ(Visits(), 6);
     EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+}
+
+}  // namespace
+
+namespace {
+
+// The files storage written on the worker thread, then read back into the game.
+TEST_F(SaveSystemTest, ASaveInFilesWrittenOnTheWorkerLoadsBack) {
+    ChangeSettings([](fw::SettingsManager& s) { s.saveWithThreading = true; });
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fw_saves_worker_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    fw::SaveStorageSettings settings;
+    settings.savePrefix = "Saves";
+    SaveSystem::saveFileHandlerOverride =
+        fw::SaveFileHandler_SystemFile::ForFolder(settings, root / "Saves", SaveSystem::FileFormatHandler());
+    StartGame();
+    SetVisits(31);
+    saves()->SaveGame(3);
+    for (int i = 0; i < 200 && saves()->IsSaving(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(saves()->IsSaving());
+    ASSERT_TRUE(saves()->DoesSaveExist(3));
+    SetVisits(4);
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(3));
+    Frames(2);
+    EXPECT_EQ(Visits(), 31);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 3", "load after"}));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
