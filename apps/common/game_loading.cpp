@@ -15,6 +15,7 @@
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/loadable_templates.h"
 #include "fw/persistence/remember/remember_classes.h"
+#include "fw/persistence/saves/steps/save_classes.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/steps/scene_step_classes.h"
@@ -45,6 +46,7 @@ void RegisterAllClasses(fw::ClassRegistry& registry) {
     fw::RegisterAudioClasses(registry);
     fw::RegisterDialogueClasses(registry);
     fw::RegisterMenuClasses(registry);
+    fw::RegisterSaveClasses(registry);
 }
 
 std::string DescribeContentErrors(const std::filesystem::path& folder, const fw::ContentErrors& errors) {

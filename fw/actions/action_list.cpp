@@ -529,7 +529,11 @@ void ActionList::CheckEndCutscene() {
 
 engine::Routine ActionList::EndCheckRoutine() {
     co_await delayFrame;
-    if (!AreActionsRunning()) Kill();
+    if (AreActionsRunning()) co_return;
+    // The list ran to its end (not killed): it may ask for an autosave once it is over.
+    const bool autosave = autosaveAfter;
+    Kill();
+    if (autosave) KickStarter::saveSystemPort().SaveAutoSave();
 }
 
 // ---- stopping ----

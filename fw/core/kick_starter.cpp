@@ -298,6 +298,7 @@ void KickStarter::ClearVariables() {
     inventoryPort_.Reset();
     optionsPort_.Reset();
     levelStoragePort_.Reset();
+    saveSystemPort_.Reset();
     levelStorageInitPort_.Reset();
     sceneChangerPort_.Reset();
     speechPort_.Reset();

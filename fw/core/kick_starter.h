@@ -43,6 +43,7 @@
 #include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
 #include "fw/core/references.h"
+#include "fw/core/save_system_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/soundtrack_port.h"
@@ -201,6 +202,7 @@ class KickStarter : public engine::Component, public Authored {
     static InventoryPort& inventoryPort() { return PortFromPersistentEngine(inventoryPort_); }
     static OptionsPort& optionsPort() { return PortFromPersistentEngine(optionsPort_); }
     static LevelStoragePort& levelStoragePort() { return PortFromPersistentEngine(levelStoragePort_); }
+    static SaveSystemPort& saveSystemPort() { return PortFromPersistentEngine(saveSystemPort_); }
     static LevelStorageInitPort& levelStorageInitPort() {
         return PortFromPersistentEngine(levelStorageInitPort_);
     }
@@ -376,6 +378,7 @@ class KickStarter : public engine::Component, public Authored {
     static inline ComponentRef<InventoryPort> inventoryPort_;
     static inline ComponentRef<OptionsPort> optionsPort_;
     static inline ComponentRef<LevelStoragePort> levelStoragePort_;
+    static inline ComponentRef<SaveSystemPort> saveSystemPort_;
     static inline ComponentRef<LevelStorageInitPort> levelStorageInitPort_;
     static inline ComponentRef<SceneChangerPort> sceneChangerPort_;
     static inline ComponentRef<SpeechPort> speechPort_;

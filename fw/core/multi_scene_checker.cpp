@@ -67,13 +67,8 @@ void MultiSceneChecker::Start() {
         FWDebug::Log("Bypassing regular FW startup because the current scene is the 'Loading' scene.");
         return;
     }
-    // The game has no save system yet, so no saved game can be waiting to be restored and every
-    // scene start is the ordinary one of the save system's after-load step: the scene is announced,
-    // restored from its stored record (if it was visited before), started, and the change is over.
-    if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
-    KickStarter::levelStoragePort().ReturnCurrentLevelData();
-    KickStarter::scenesPort().OnStart();
-    EventManager::OnAfterChangeScene.Invoke(LoadingGame::No);
+    // The save system finishes a load that is under way, or starts the scene the ordinary way.
+    KickStarter::saveSystemPort().InitAfterLoad();
 }
 
 }  // namespace fw

@@ -4,14 +4,17 @@
 #include "fw/core/camera_port.h"
 #include "fw/core/cursor_port.h"
 #include "fw/core/dialog_port.h"
+#include "fw/core/event_manager.h"
 #include "fw/core/input_port.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/inventory_port.h"
+#include "fw/core/kick_starter.h"
 #include "fw/core/level_storage_init_port.h"
 #include "fw/core/level_storage_port.h"
 #include "fw/core/menus_port.h"
 #include "fw/core/options_port.h"
 #include "fw/core/player_port.h"
+#include "fw/core/save_system_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/scenes_port.h"
 #include "fw/core/speech_port.h"
@@ -165,6 +168,20 @@ class NullLevelStoragePort final : public LevelStoragePort {
     void ClearCurrentLevelData() override {}
 };
 
+// A game without a save system: every scene start is an ordinary one, and no game can be waiting
+// to be restored.
+class NullSaveSystemPort final : public SaveSystemPort {
+  public:
+    void InitAfterLoad() override {
+        if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
+        KickStarter::levelStoragePort().ReturnCurrentLevelData();
+        KickStarter::scenesPort().OnStart();
+        EventManager::OnAfterChangeScene.Invoke(LoadingGame::No);
+    }
+    void SaveAutoSave() override {}
+    void DeleteProfileSaves(int) override {}
+};
+
 class NullLevelStorageInitPort final : public LevelStorageInitPort {
   public:
     void OnInitPersistentEngine() override {}
@@ -254,6 +271,11 @@ LocalVariablesPort& LocalVariablesPort::Null() {
 
 LevelStoragePort& LevelStoragePort::Null() {
     static NullLevelStoragePort port;
+    return port;
+}
+
+SaveSystemPort& SaveSystemPort::Null() {
+    static NullSaveSystemPort port;
     return port;
 }
 

@@ -8,6 +8,7 @@
 #include "fw/characters/player_template.h"
 #include "fw/content/fields.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/persistence/save_settings.h"
 
 namespace fw {
 
@@ -85,6 +86,11 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("canGiveItems", canGiveItems);
     v.Field("savePrefix", savePrefix);
     v.Field("useProfiles", useProfiles);
+    v.Field("maxSaves", maxSaves);
+    v.Field("saveWithThreading", saveWithThreading);
+    v.Field("orderSavesByUpdateTime", orderSavesByUpdateTime);
+    v.Field("saveScreenshots", saveScreenshots);
+    v.Field("screenshotResolutionFactor", screenshotResolutionFactor);
     v.Field("defaultLanguage", defaultLanguage);
     v.Field("defaultVoiceLanguage", defaultVoiceLanguage);
     v.Field("defaultShowSubtitles", defaultShowSubtitles);

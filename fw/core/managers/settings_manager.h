@@ -17,6 +17,8 @@ namespace fw {
 
 class ActionListAsset;
 class PlayerTemplate;
+// Whether save slots keep a thumbnail (defined with the save storage).
+enum class SaveScreenshots;
 
 // One authored music or ambience track, picked by its ID. A track without a clip cannot play.
 struct MusicStorage {
@@ -217,6 +219,14 @@ struct SettingsManager {
     // The save file name prefix; the options keys and files are named after it too.
     std::string savePrefix = "Moorglass";
     bool useProfiles = false;
+    // Save slots: how many may exist (at most 50, the slots storage lists), whether a save is
+    // written on a worker thread, whether the slots are listed newest first (the autosave first).
+    int maxSaves = 10;
+    bool saveWithThreading = false;
+    bool orderSavesByUpdateTime = false;
+    // Thumbnails: Never, Always or ExceptWhenAutosaving; their size is the frame's times the factor.
+    SaveScreenshots saveScreenshots{};
+    float screenshotResolutionFactor = 0.25f;
     int defaultLanguage = 0;
     int defaultVoiceLanguage = 0;
     bool defaultShowSubtitles = false;

@@ -1,5 +1,6 @@
 #include "fw/persistence/steps/action_manage_profiles.h"
 
+#include "fw/core/kick_starter.h"
 #include "fw/persistence/options.h"
 #include "fw/variables/runtime_variables.h"
 
@@ -76,6 +77,8 @@ float ActionManageProfiles::Run() {
                            ", as it does not exist.");
                 break;
             }
+            // The profile's save slots go with it.
+            KickStarter::saveSystemPort().DeleteProfileSaves(id);
             Options::DeleteProfilePrefs(id);
             break;
         }

@@ -28,6 +28,7 @@
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/persistence/level_storage.h"
 #include "fw/persistence/options.h"
+#include "fw/persistence/saves/save_system.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
 #include "fw/ui/player_cursor.h"
@@ -65,7 +66,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 7u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 8u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
     ASSERT_NE(fw::KickStarter::sceneChanger(), nullptr);
@@ -80,6 +81,9 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     ASSERT_NE(fw::KickStarter::levelStorage(), nullptr);
     EXPECT_EQ(&fw::KickStarter::levelStoragePort(),
               static_cast<fw::LevelStoragePort*>(fw::KickStarter::levelStorage()));
+    ASSERT_NE(fw::KickStarter::saveSystem(), nullptr);
+    EXPECT_EQ(&fw::KickStarter::saveSystemPort(),
+              static_cast<fw::SaveSystemPort*>(fw::KickStarter::saveSystem()));
     ASSERT_NE(fw::KickStarter::playerCursor(), nullptr);
     EXPECT_EQ(&fw::KickStarter::cursorPort(), static_cast<fw::CursorPort*>(fw::KickStarter::playerCursor()));
     EXPECT_EQ(&fw::KickStarter::localVariablesPort(),

@@ -1,0 +1,638 @@
+// The save system over the saves fixture game (two rooms), with slots kept in memory.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "apps/common/game_loading.h"
+#include "engine/backends/headless/headless_backend.h"
+#include "engine/files.h"
+#include "engine/prefs.h"
+#include "fw/actions/action_list.h"
+#include "fw/actions/steps/action_classes.h"
+#include "fw/characters/character_classes.h"
+#include "fw/characters/steps/character_step_classes.h"
+#include "fw/content/content_classes.h"
+#include "fw/content/game.h"
+#include "fw/core/core_classes.h"
+#include "fw/core/event_manager.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
+#include "fw/core/references.h"
+#include "fw/core/resource.h"
+#include "fw/input/input_classes.h"
+#include "fw/input/player_input.h"
+#include "fw/inventory/runtime_inventory.h"
+#include "fw/inventory/steps/inventory_classes.h"
+#include "fw/persistence/level_storage.h"
+#include "fw/persistence/options.h"
+#include "fw/persistence/remember/remember_classes.h"
+#include "fw/persistence/save_format.h"
+#include "fw/persistence/save_settings.h"
+#include "fw/persistence/saves/save_system.h"
+#include "fw/persistence/saves/steps/action_manage_saves.h"
+#include "fw/persistence/saves/steps/action_save_check.h"
+#include "fw/persistence/saves/steps/action_save_handle.h"
+#include "fw/persistence/saves/steps/save_classes.h"
+#include "fw/persistence/serializer.h"
+#include "fw/persistence/steps/persistence_classes.h"
+#include "fw/scenes/scene_changer.h"
+#include "fw/scenes/scene_classes.h"
+#include "fw/scenes/steps/scene_step_classes.h"
+#include "fw/ui/ui_classes.h"
+#include "fw/variables/runtime_variables.h"
+#include "fw/variables/steps/variable_classes.h"
+#include "log_capture.h"
+#include "world_fixture.h"
+
+namespace {
+
+using fw::FileAccessState;
+using fw::SaveFile;
+using fw::SaveSystem;
+
+constexpr int kHall = 0;
+constexpr int kGarden = 1;
+constexpr int kVisits = 0;
+constexpr int kKey = 1;
+
+// Slots in memory. `threadSafe` says whether Save may run on a worker thread; `failWrites` makes
+// every write fail. Times are given per slot (seconds since 2015).
+class MemoryStorage final : public fw::iSaveFileHandler {
+  public:
+    std::map<int, std::string> texts;
+    std::map<int, int> seconds;
+    bool threadSafe = true;
+    bool failWrites = false;
+    int nextSeconds = 400000000;  // past 2027: the stored keys are negative
+    std::thread::id lastWriteThread;
+
+    std::string GetDefaultSaveLabel(int saveID) override {
+        return saveID == 0 ? "Autosave" : "Save " + std::to_string(saveID);
+    }
+    void DeleteAll(int) override { texts.clear(); }
+    bool Delete(const SaveFile& f) override { return texts.erase(f.saveID) > 0; }
+    bool SupportsSaveThreading() override { return threadSafe; }
+    void Save(const SaveFile& f, const std::string& data, fw::iSaveRequestListener& listener) override {
+        lastWriteThread = std::this_thread::get_id();
+        if (!failWrites) {
+            texts[f.saveID] = data;
+            seconds[f.saveID] = ++nextSeconds;
+        }
+        listener.OnFinishSaveRequest(f, !failWrites);
+    }
+    std::string Load(const SaveFile& f, bool) override {
+        const auto& from = f.fileName == "import" ? imports : texts;
+        auto it = from.find(f.saveID);
+        return it == from.end() ? "" : it->second;
+    }
+    // Another game's saves, offered for importing.
+    std::map<int, std::string> imports;
+    std::vector<SaveFile> GatherSaveFiles(int profileID) override {
+        std::vector<SaveFile> out;
+        for (const auto& [id, text] : texts)
+            out.emplace_back(id, profileID, GetDefaultSaveLabel(id), "slot" + std::to_string(id),
+                             thumbnails[id], "", id == 0 ? 0 : seconds[id]);
+        return out;
+    }
+    std::optional<SaveFile> GetSaveFile(int saveID, int profileID) override {
+        if (!texts.count(saveID)) return std::nullopt;
+        return SaveFile(saveID, profileID, GetDefaultSaveLabel(saveID), "", nullptr, "", seconds[saveID]);
+    }
+    std::optional<std::vector<SaveFile>> GatherImportFiles(int profileID, int, std::string_view,
+                                                           std::string_view) override {
+        std::vector<SaveFile> out;
+        for (const auto& [id, text] : imports)
+            out.emplace_back(id, profileID, "Import", "import", nullptr, "", 0);
+        return out;
+    }
+    void SaveScreenshot(const SaveFile& f) override { thumbnails[f.saveID] = f.screenShot; }
+    std::map<int, std::shared_ptr<engine::Texture>> thumbnails;
+};
+
+struct Events {
+    std::vector<std::string> seen;
+    fw::Subscription a, b, c, d, e, f;
+    Events() {
+        a = fw::EventManager::OnBeforeSaving.Subscribe(
+            [this](int id) { seen.push_back("save before " + std::to_string(id)); });
+        b = fw::EventManager::OnFinishSaving.Subscribe(
+            [this](SaveFile* f) { seen.push_back("save after " + std::to_string(f ? f->saveID : -9)); });
+        c = fw::EventManager::OnFailSaving.Subscribe(
+            [this](int id) { seen.push_back("save fail " + std::to_string(id)); });
+        d = fw::EventManager::OnBeforeLoading.Subscribe(
+            [this](SaveFile* f) { seen.push_back("load before " + std::to_string(f ? f->saveID : -9)); });
+        e = fw::EventManager::OnFinishLoading.Subscribe([this] { seen.push_back("load after"); });
+        f = fw::EventManager::OnFailLoading.Subscribe(
+            [this](int id) { seen.push_back("load fail " + std::to_string(id)); });
+    }
+};
+
+class SaveSystemTest : public fwtest::WorldTest {
+  protected:
+    void SetUp() override {
+        fwtest::WorldTest::SetUp();
+        Clean();
+        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
+        apps::RegisterAllClasses(classes);  // every class, as the player app registers them
+        fw::ContentErrors errors;
+        game = fw::Game::Load(FW_FIXTURES_DIR "/saves", errors, classes);
+        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
+        fw::Resource::InstallGame(*game);
+        game->Install(world());
+        optionsFiles = std::make_shared<engine::MemoryFileSystem>();
+        fw::Options::optionsFileHandlerOverride =
+            std::make_shared<fw::OptionsFileHandler_SystemFile>("Saves", ".save", optionsFiles, "data");
+        storage = std::make_shared<MemoryStorage>();
+        SaveSystem::saveFileHandlerOverride = storage;
+    }
+    void TearDown() override {
+        fwtest::WorldTest::TearDown();
+        Clean();
+        SaveSystem::saveFileHandlerOverride.reset();
+        fw::Options::optionsFileHandlerOverride.reset();
+        fw::Options::optionsData.reset();
+        game.reset();
+    }
+    static void Clean() {
+        fw::KickStarter::SetSettingsManager(nullptr);
+        fw::Resource::Clear();
+        fw::KickStarter::ClearVariables();
+    }
+    void ChangeSettings(const std::function<void(fw::SettingsManager&)>& change) {
+        auto references = std::make_shared<fw::References>(*fw::Resource::referencesAsset());
+        auto settings = std::make_shared<fw::SettingsManager>(*references->settingsManager.get());
+        change(*settings);
+        references->settingsManager.Set("managers/settings.json", settings);
+        fw::Resource::SetReferences(references);
+        fw::KickStarter::SetSettingsManager(nullptr);
+    }
+    void StartGame(int scene = kHall) {
+        world().LoadScene(scene);
+        Frames(2);
+        ASSERT_NE(saves(), nullptr);
+    }
+    void Frames(int n = 1) { fwtest::WorldTest::Frames(n, 0.02); }
+
+    static SaveSystem* saves() { return fw::KickStarter::saveSystem(); }
+    static int Visits() { return fw::GlobalVariables::GetVariable(kVisits)->IntegerValue(); }
+    static void SetVisits(int v) { fw::GlobalVariables::GetVariable(kVisits)->SetIntegerValue(v); }
+    engine::Object* Crate() { return world().Find("Crate"); }
+    std::string activeName() { return world().activeScene() ? world().activeScene()->name() : ""; }
+
+    // Saves into `id` and lets the save complete.
+    void SaveInto(int id) {
+        saves()->SaveGame(id);
+        for (int i = 0; i < 20 && saves()->IsSaving(); ++i) Frames(1);
+        ASSERT_FALSE(saves()->IsSaving());
+    }
+
+    std::unique_ptr<fw::Game> game;
+    std::shared_ptr<engine::MemoryFileSystem> optionsFiles;
+    std::shared_ptr<MemoryStorage> storage;
+};
+
+TEST_F(SaveSystemTest, NewSaveIDsFillTheFirstGapAfterTheLowestAndStopBelowFifty) {
+    StartGame();
+    struct Case {
+        std::vector<int> found;
+        int expected;
+    };
+    const Case cases[] = {{{}, 1}, {{0, 1, 2, 5}, 3}, {{4}, 5}, {{3, 4}, 5}, {{0}, 1}, {{1, 2, 3}, 4}};
+    for (const Case& c : cases) {
+        saves()->foundSaveFiles.clear();
+        for (int id : c.found) saves()->foundSaveFiles.emplace_back(id, 0, "", "", nullptr, "", 0);
+        EXPECT_EQ(saves()->NewSaveID(), c.expected) << testing::PrintToString(c.found);
+    }
+
+    // With slots 1 to 49 taken the next ID would be 50, which slot storage never lists: refused.
+    ChangeSettings([](fw::SettingsManager& s) { s.maxSaves = 50; });
+    for (int id = 1; id < 50; ++id) storage->texts[id] = "x";
+    saves()->GatherSaveFiles();
+    Events events;
+    fwtest::LogCapture log;
+    saves()->SaveNewGame();
+    EXPECT_EQ(events.seen, std::vector<std::string>{"save fail 50"});
+    EXPECT_FALSE(storage->texts.count(50));
+    EXPECT_FALSE(saves()->CanSaveNewGame());
+}
+
+TEST_F(SaveSystemTest, SlotsAreListedAutosaveFirstThenNewestWithTheirStoredLabels) {
+    StartGame();
+    SaveInto(3);
+    SaveInto(1);
+    saves()->SaveAutoSave();
+    Frames(1);
+    saves()->SaveGame(2, true, "By the well");
+    Frames(1);
+    std::vector<int> order;
+    for (const SaveFile& f : saves()->foundSaveFiles) order.push_back(f.saveID);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 2, true), "By the well");
+    EXPECT_EQ(saves()->GetSaveSlotLabel(2, 0, false), "Save 1");
+    ASSERT_NE(saves()->GetAutosaveSlot(), nullptr);
+
+    // Saving again without overwriting the label keeps the player's label; renaming changes only the
+    // options record.
+    saves()->SaveGame(2, false, "");
+    Frames(1);
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 2, true), "By the well");
+    const std::string before = storage->texts[2];
+    saves()->RenameSaveByID("Moor|edge: dusk", 2);
+    EXPECT_EQ(storage->texts[2], before);
+    saves()->GatherSaveFiles();
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 2, true), "Moor|edge: dusk");
+}
+
+TEST_F(SaveSystemTest, MaxSavesRefusesANewSlotButStillOverwrites) {
+    ChangeSettings([](fw::SettingsManager& s) { s.maxSaves = 2; });
+    StartGame();
+    SaveInto(1);
+    SaveInto(2);
+    Events events;
+    fwtest::LogCapture log;
+    saves()->SaveNewGame();
+    EXPECT_TRUE(log.Contains("Cannot save - maximum number of save files has already been reached.",
+                             engine::LogLevel::Warning));
+    SaveInto(2);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"save fail 3", "save before 2", "save after 2"}));
+}
+
+TEST_F(SaveSystemTest, AFailedWriteRaisesFailAndLeavesTheSlotsAndHistoryAlone) {
+    StartGame();
+    SaveInto(1);
+    storage->failWrites = true;
+    Events events;
+    SaveInto(2);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"save before 2", "save fail 2"}));
+    EXPECT_EQ(saves()->GetNumSlots(), 1);
+    EXPECT_EQ(fw::Options::optionsData->lastSaveID, 1);
+}
+
+TEST_F(SaveSystemTest, LoadingInTheSameSceneRestoresVariablesInventoryAndSceneObjects) {
+    StartGame();
+    SetVisits(3);
+    fw::KickStarter::runtimeInventory()->Add(kKey);
+    Crate()->transform().SetPosition({4, 5, 0});
+    SaveInto(1);
+
+    SetVisits(9);
+    fw::KickStarter::runtimeInventory()->playerInvCollection = fw::InvCollection();
+    Crate()->transform().SetPosition({-7, 0, 0});
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    EXPECT_EQ(activeName(), "Hall");
+    EXPECT_EQ(Visits(), 3);
+    EXPECT_EQ(fw::KickStarter::runtimeInventory()->GetCount(kKey), 1);
+    EXPECT_NEAR(Crate()->transform().position().x, 4, 1e-4);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load after"}));
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+}
+
+TEST_F(SaveSystemTest, LoadingASaveOfAnotherSceneChangesSceneFirst) {
+    StartGame();
+    SetVisits(5);
+    SaveInto(1);
+    fw::KickStarter::sceneChanger()->ChangeScene(kGarden, true);
+    for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
+    ASSERT_EQ(activeName(), "Garden");
+    SetVisits(11);
+
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    for (int i = 0; i < 30 && activeName() != "Hall"; ++i) Frames(1);
+    Frames(3);
+    EXPECT_EQ(activeName(), "Hall");
+    EXPECT_EQ(Visits(), 5);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load after"}));
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+}
+
+TEST_F(SaveSystemTest, ASaveWrittenOnTheWorkerCompletesOnTheMainThread) {
+    ChangeSettings([](fw::SettingsManager& s) { s.saveWithThreading = true; });
+    StartGame();
+    for (bool threadSafe : {true, false}) {
+        storage->threadSafe = threadSafe;
+        SetVisits(threadSafe ? 21 : 22);
+        Events events;
+        std::thread::id completedOn;
+        fw::Subscription done = fw::EventManager::OnFinishSaving.Subscribe(
+            [&](SaveFile*) { completedOn = std::this_thread::get_id(); });
+        saves()->SaveGame(1);
+        EXPECT_EQ(events.seen, std::vector<std::string>{"save before 1"});
+        for (int i = 0; i < 200 && saves()->IsSaving(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(events.seen, (std::vector<std::string>{"save before 1", "save after 1"}));
+        EXPECT_EQ(completedOn, std::this_thread::get_id());
+        EXPECT_EQ(storage->lastWriteThread == std::this_thread::get_id(), !threadSafe);
+        auto read = fw::ExtractMainData(storage->texts[1], *SaveSystem::FileFormatHandler());
+        ASSERT_TRUE(read);
+        EXPECT_NE(read->mainData.runtimeVariablesData.find(threadSafe ? "21" : "22"), std::string::npos);
+    }
+}
+
+TEST_F(SaveSystemTest, ASaveAskedForDuringALoadWaitsForIt) {
+    StartGame();
+    SaveInto(1);
+    fw::KickStarter::sceneChanger()->ChangeScene(kGarden, true);
+    for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    ASSERT_EQ(saves()->loadingGame(), fw::LoadingGame::InNewScene);
+    fwtest::LogCapture log;
+    saves()->SaveGame(2);
+    EXPECT_TRUE(log.Contains("Delaying request to save due to the game currently loading.",
+                             engine::LogLevel::Warning));
+    for (int i = 0; i < 30 && saves()->IsSaving(); ++i) Frames(1);
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"load before 1", "save before 2", "load after", "save after 2"}));
+}
+
+TEST_F(SaveSystemTest, DeletingChecksTheSlotAndMovesTheLastSaveBack) {
+    StartGame();
+    SaveInto(1);
+    SaveInto(2);
+    EXPECT_FALSE(saves()->DeleteSave(5, 0, false));
+    EXPECT_FALSE(saves()->DeleteSave(-1, 0, false));
+    EXPECT_EQ(storage->texts.size(), 2u);
+    EXPECT_TRUE(saves()->DeleteSave(2));
+    EXPECT_EQ(fw::Options::optionsData->lastSaveID, 1);
+    SetVisits(40);
+    EXPECT_TRUE(saves()->ContinueGame());
+    EXPECT_TRUE(saves()->DeleteSave(1));
+    EXPECT_FALSE(saves()->ContinueGame());
+    EXPECT_EQ(saves()->GetNumSlots(), 0);
+}
+
+// Each damaged save gives OnLoad(Fail) with a message naming what is wrong, and nothing changes.
+TEST_F(SaveSystemTest, CorruptSavesFailAndLeaveTheGameAsItWas) {
+    StartGame();
+    SetVisits(2);
+    SaveInto(1);
+    const std::string good = storage->texts[1];
+    SetVisits(6);
+    Crate()->transform().SetPosition({8, 8, 0});
+    fw::KickStarter::levelStorage()->StoreAllOpenLevelData();
+    const auto levelsBefore = fw::KickStarter::levelStorage()->allLevelData;
+
+    fw::SaveData otherGame;
+    otherGame.playerData.emplace_back();
+    otherGame.playerData[0].currentScene = 17;
+    otherGame.playerData[0].currentSceneName = "Lighthouse";
+    fw::SaveData noPlayer;
+    std::string flipped = good;
+    flipped[flipped.size() / 3] ^= 0x5a;
+    flipped[flipped.size() / 3 + 1] ^= 0x21;
+    std::string absurd = good;
+    // A length prefix in the binary stream becomes enormous.
+    absurd.replace(12, 8, "////////");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const auto formatHandler = SaveSystem::FileFormatHandler();
+    auto& format = *formatHandler;
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"truncated", good.substr(0, good.size() / 2), "does not read"},
+        {"bit-flipped", flipped, "does not read"},
+        {"wrong format name", "Json" + good.substr(6), "format"},
+        {"absurd lengths", absurd, "does not read"},
+        {"another game's save", fw::MergeSaveText(otherGame, {}, format), "this game does not have"},
+        {"no player record", fw::MergeSaveText(noPlayer, {}, format), "player record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage->texts[1] = c.text;
+        Events events;
+        fwtest::LogCapture log;
+        EXPECT_TRUE(saves()->LoadGame(1));
+        Frames(2);
+        EXPECT_EQ(events.seen, std::vector<std::string>{"load fail 1"});
+        EXPECT_TRUE(log.Contains("Load failed - save file ID = 1", engine::LogLevel::Warning));
+        EXPECT_TRUE(log.Contains(c.message, engine::LogLevel::Warning));
+        EXPECT_EQ(Visits(), 6);
+        EXPECT_EQ(activeName(), "Hall");
+        EXPECT_NEAR(Crate()->transform().position().x, 8, 1e-4);
+        EXPECT_EQ(fw::KickStarter::levelStorage()->allLevelData.size(), levelsBefore.size());
+        EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ACutsceneThatAsksForItAutosavesWhenItEnds) {
+    StartGame();
+    Events events;
+    auto* cutscene = world().Find("Arrival")->GetComponent<fw::Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    cutscene->Interact();
+    for (int i = 0; i < 20 && !storage->texts.count(0); ++i) Frames(1);
+    ASSERT_TRUE(storage->texts.count(0));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"save before 0", "save after 0"}));
+    auto read = fw::ExtractMainData(storage->texts[0], *SaveSystem::FileFormatHandler());
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->mainData.runtimeVariablesData.find("12"), std::string::npos);
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 0, true), "Autosave");
+}
+
+}  // namespace
+
+namespace {
+
+// The save step ends at once when nothing was started, and otherwise waits for the outcome.
+TEST_F(SaveSystemTest, TheSaveStepWaitsOnlyForWhatItStarted) {
+    ChangeSettings([](fw::SettingsManager& s) { s.saveWithThreading = true; });
+    StartGame();
+    struct Case {
+        const char* name;
+        fw::SaveHandling handling;
+        fw::SelectSaveType type;
+        int value;
+    };
+    const Case refused[] = {
+        {"load a missing slot", fw::SaveHandling::LoadGame, fw::SelectSaveType::SetSaveID, 7},
+        {"load a missing autosave", fw::SaveHandling::LoadGame, fw::SelectSaveType::Autosave, 0},
+        {"continue without a last save", fw::SaveHandling::ContinueFromLastSave, fw::SelectSaveType::Autosave,
+         0},
+        {"slot index from a missing variable", fw::SaveHandling::LoadGame,
+         fw::SelectSaveType::SlotIndexFromVariable, 0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        fw::ActionSaveHandle step;
+        step.saveHandling = c.handling;
+        step.selectSaveType = c.type;
+        step.saveIndex = c.value;
+        step.slotVarID = 99;
+        step.AssignValues(nullptr);
+        EXPECT_EQ(step.Run(), 0.0f);
+        EXPECT_FALSE(step.isRunning);
+    }
+
+    fw::ActionSaveHandle save;
+    save.saveHandling = fw::SaveHandling::SaveNewGame;
+    save.AssignValues(nullptr);
+    EXPECT_NE(save.Run(), 0.0f);
+    EXPECT_TRUE(save.isRunning);
+    int frames = 0;
+    while (save.isRunning && frames++ < 200) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        save.Run();
+    }
+    EXPECT_FALSE(save.isRunning);
+    EXPECT_TRUE(save.ReceivedCallback());
+    EXPECT_TRUE(storage->texts.count(1));
+
+    // Renaming by the step keeps the label in the options; the autosave cannot be renamed.
+    fw::GlobalVariables::GetVariable(1)->SetTextValue("Heather");
+    fw::ActionManageSaves rename;
+    rename.manageSaveType = fw::ManageSaveType::RenameSave;
+    rename.selectSaveType = fw::SelectSaveType::SetSaveID;
+    rename.saveIndex = 1;
+    rename.varID = 1;
+    rename.AssignValues(nullptr);
+    rename.Run();
+    EXPECT_EQ(saves()->GetSaveSlotLabel(0, 1, true), "Heather");
+
+    fw::ActionSaveCheck check;
+    check.saveCheck = fw::SaveCheck::NumberOfSaveGames;
+    check.intValue = 1;
+    check.AssignValues(nullptr);
+    EXPECT_TRUE(check.CheckCondition());
+    check.saveCheck = fw::SaveCheck::IsSlotEmpty;
+    check.AssignValues(nullptr);
+    EXPECT_FALSE(check.CheckCondition());
+
+    fw::ActionManageSaves remove;
+    remove.selectSaveType = fw::SelectSaveType::SetSlotIndex;
+    remove.saveIndex = 0;
+    remove.AssignValues(nullptr);
+    remove.Run();
+    EXPECT_FALSE(storage->texts.count(1));
+    EXPECT_TRUE(check.CheckCondition());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, SlotsKeepAThumbnailOfTheFrameExceptTheAutosave) {
+    ChangeSettings([](fw::SettingsManager& s) {
+        s.saveScreenshots = fw::SaveScreenshots::ExceptWhenAutosaving;
+        s.screenshotResolutionFactor = 0.25f;
+    });
+    engine::HeadlessBackend backend(0.02);
+    world().SetBackend(&backend);
+    StartGame();
+    const engine::Image frame = backend.CaptureFrame();
+    saves()->SaveGame(1);
+    EXPECT_TRUE(saves()->IsTakingSaveScreenshot());
+    for (int i = 0; i < 5 && saves()->IsSaving(); ++i) Frames(1);
+    saves()->SaveAutoSave();
+    for (int i = 0; i < 5 && saves()->IsSaving(); ++i) Frames(1);
+    EXPECT_FALSE(saves()->IsTakingSaveScreenshot());
+    std::shared_ptr<engine::Texture> thumbnail = saves()->GetSaveSlotScreenshot(0, 1, true);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->image().width(), frame.width() / 4);
+    EXPECT_EQ(thumbnail->image().height(), frame.height() / 4);
+    EXPECT_EQ(saves()->GetSaveSlotScreenshot(0, 0, true), nullptr);
+    EXPECT_TRUE(storage->texts.count(0) && storage->texts.count(1));
+    world().SetBackend(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ImportingTakesAnotherGamesVariablesOnlyFromASaveThatReads) {
+    StartGame();
+    SetVisits(77);
+    SaveInto(1);
+    storage->imports[4] = storage->texts[1];
+    storage->imports[5] = "Binary" + std::string(40, '#');
+    SetVisits(3);
+    saves()->GatherImportFiles("Fenland", "Fenland", -1);
+    ASSERT_EQ(saves()->GetNumImportSlots(), 2);
+
+    std::vector<std::string> seen;
+    fw::Subscription a = fw::EventManager::OnBeforeImporting.Subscribe([&] { seen.push_back("before"); });
+    fw::Subscription b = fw::EventManager::OnFinishImporting.Subscribe([&] { seen.push_back("after"); });
+    fw::Subscription c = fw::EventManager::OnFailImporting.Subscribe([&] { seen.push_back("fail"); });
+    EXPECT_TRUE(saves()->ImportGame(1, 0, false));
+    EXPECT_EQ(Visits(), 3);
+    EXPECT_TRUE(saves()->ImportGame(0, 4, true));
+    EXPECT_EQ(Visits(), 77);
+    EXPECT_EQ(seen, (std::vector<std::string>{"fail", "before", "after"}));
+    EXPECT_FALSE(saves()->ImportGame(7, 0, false));
+
+    // The check a storage makes when only saves with a Boolean set qualify: Visits (ID 0) is 77, not 1.
+    EXPECT_FALSE(saves()->DoImportCheck(storage->imports[4], 0));
+    SetVisits(1);
+    SaveInto(2);
+    EXPECT_TRUE(saves()->DoImportCheck(storage->texts[2], 0));
+    EXPECT_FALSE(saves()->DoImportCheck(storage->imports[5], 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSystemTest, ALoadWithNothingToRestoreIntoFailsBeforeTouchingTheGame) {
+    StartGame();
+    SetVisits(2);
+    SaveInto(1);
+    SetVisits(6);
+    world().DestroyImmediate(static_cast<engine::Component*>(fw::KickStarter::playerInput()));
+    Events events;
+    EXPECT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    EXPECT_EQ(events.seen, std::vector<std::string>{"load fail 1"});
+    EXPECT_EQ(Visits(), 6);
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+}
+
+}  // namespace
+
+namespace {
+
+// The files storage written on the worker thread, then read back into the game.
+TEST_F(SaveSystemTest, ASaveInFilesWrittenOnTheWorkerLoadsBack) {
+    ChangeSettings([](fw::SettingsManager& s) { s.saveWithThreading = true; });
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fw_saves_worker_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    fw::SaveStorageSettings settings;
+    settings.savePrefix = "Saves";
+    SaveSystem::saveFileHandlerOverride =
+        fw::SaveFileHandler_SystemFile::ForFolder(settings, root / "Saves", SaveSystem::FileFormatHandler());
+    StartGame();
+    SetVisits(31);
+    saves()->SaveGame(3);
+    for (int i = 0; i < 200 && saves()->IsSaving(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(saves()->IsSaving());
+    ASSERT_TRUE(saves()->DoesSaveExist(3));
+    SetVisits(4);
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(3));
+    Frames(2);
+    EXPECT_EQ(Visits(), 31);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 3", "load after"}));
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
