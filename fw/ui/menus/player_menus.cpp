@@ -249,6 +249,7 @@ void PlayerMenus::UpdateAllMenus() {
     bool interactionOn = false, interactionPauses = false;
 
     for (auto& menu : menus) UpdateMenu(*menu, language);
+    UpdateSpeechDuplicates();
     for (auto it = dupSpeechMenus.begin(); it != dupSpeechMenus.end();) {
         UpdateMenu(**it, language);
         if ((*it)->IsOff())
@@ -415,9 +416,7 @@ void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, 
             break;
 
         case AppearType::WhenSpeechPlays:
-            // Speech menus show a speech line; with no line playing they are off, and while paused
-            // they keep their state when shown while paused.
-            if (!(paused && menu.showWhenPaused)) menu.TurnOff(true);
+            UpdateSpeechMenu(menu, paused);
             break;
 
         case AppearType::DuringGameplay:
