@@ -56,6 +56,8 @@ class Char : public engine::Component, public Authored, public CharacterPort {
     std::string speechLabel;
     // The picture subtitle menus show beside the character's lines.
     CursorIconBase portraitIcon;
+    // The colour subtitle labels that ask for it draw the character's lines and name in.
+    engine::Color speechColor = engine::Color::White();
     float walkSpeedScale = 2.0f;  // world units per second
     float runSpeedScale = 4.0f;
     float turnSpeed = 720.0f;  // degrees per second

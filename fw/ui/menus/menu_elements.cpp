@@ -195,6 +195,21 @@ std::string MenuLabel::GetLabel(int slot, int languageNumber) const {
     }
 }
 
+void MenuLabel::Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber,
+                        float alpha, float zoom, bool isActive) {
+    const bool speechLabel = labelType == LabelType::DialogueLine || labelType == LabelType::DialogueSpeaker;
+    Char* speaker =
+        useCharacterColour && speechLabel ? SubtitleMenus::PortraitCharacter(parentMenu, "") : nullptr;
+    if (!speaker) {
+        MenuElement::Display(list, rect, slot, languageNumber, alpha, zoom, isActive);
+        return;
+    }
+    const engine::Color normal = fontColor;
+    fontColor = speaker->speechColor;
+    MenuElement::Display(list, rect, slot, languageNumber, alpha, zoom, isActive);
+    fontColor = normal;
+}
+
 // ---- MenuInventoryBox ----
 
 void MenuInventoryBox::VisitFields(FieldVisitor& v) {

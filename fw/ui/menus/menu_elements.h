@@ -96,6 +96,9 @@ class MenuLabel : public MenuElementOf<MenuLabel> {
     MenuLabel() { isClickable = false; }
     void VisitFields(FieldVisitor& v) override;
     std::string GetLabel(int slot, int languageNumber) const override;
+    // With useCharacterColour a speech line or speaker label is drawn in the speaker's speechColor.
+    void Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber, float alpha,
+                 float zoom, bool isActive) override;
 
   private:
     InvInstancePtr ShownItem() const;

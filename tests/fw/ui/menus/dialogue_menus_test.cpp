@@ -368,6 +368,23 @@ TEST_F(DialogueMenusTest, KilledLinesFadeTheirSubtitlesOutUnlessMenusAreForcedOf
     EXPECT_EQ(Text("Subtitles", "Speaker"), "Anna");
 }
 
+TEST_F(DialogueMenusTest, ASpeechLabelTakesTheSpeakersColourWhenAsked) {
+    const engine::Color red{1, 0, 0, 1};
+    brine->speechColor = red;
+    auto drewRed = [&] {
+        for (const engine::DrawBatch& batch : world().gui().batches())
+            for (const engine::Vertex& vertex : batch.vertices)
+                if (vertex.color == red) return true;
+        return false;
+    };
+    dialog->StartDialog(brine, "Red sky at night.");
+    Frames(2);
+    EXPECT_FALSE(drewRed());
+    dynamic_cast<fw::MenuLabel*>(subtitles->GetElementWithName("Line"))->useCharacterColour = true;
+    Frames(1);
+    EXPECT_TRUE(drewRed());
+}
+
 TEST_F(DialogueMenusTest, TheOptionListShowsItsSlotsFromTheOffsetWithTheirIndexNumbers) {
     chat->Interact();
     Frames(2);
