@@ -314,7 +314,8 @@ void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
     std::vector<int> slotsBefore;
     for (auto& element : menu.elements) slotsBefore.push_back(element->numSlots);
     for (auto& element : menu.elements) element->PreDisplay(languageNumber);
-    bool changed = menu.autoSizeEveryFrame;
+    // Subtitles change their text as they scroll, so their labels are measured again each frame.
+    bool changed = menu.autoSizeEveryFrame || menu.appearType == AppearType::WhenSpeechPlays;
     std::size_t visibleNow = 0;
     for (std::size_t i = 0; i < menu.elements.size(); ++i) {
         if (menu.elements[i]->numSlots != slotsBefore[i]) changed = true;

@@ -177,10 +177,13 @@ TEST_F(DialogueMenusTest, UsingTheSailorShowsSkippableSubtitlesThenOptionsChosen
     EXPECT_LT(partial.size(), std::string("Hello there.").size());  // still scrolling
     EXPECT_EQ(partial, std::string("Hello there.").substr(0, partial.size()));
 
+    const float partialWidth = subtitles->GetElementWithName("Line")->SlotPixelSize().x;
+
     // A first click completes the scroll, a second (after the threshold) ends the line.
     Frames(12);
     ClickGui({100, 100});
     Frames(2);
+    EXPECT_GT(subtitles->GetElementWithName("Line")->SlotPixelSize().x, partialWidth);  // grew with its text
     EXPECT_EQ(Text("Subtitles", "Line"), "Hello there.");
     EXPECT_EQ(LiveLine(), "Hello there.");
     Frames(12);
