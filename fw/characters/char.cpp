@@ -53,6 +53,8 @@ bool SpriteAnimatorHas(const engine::SpriteAnimator& animator, const std::string
 
 void Char::VisitFields(FieldVisitor& v) {
     v.Field("speechLabel", speechLabel);
+    v.Field("portraitIcon", portraitIcon);
+    v.Field("speechColor", speechColor);
     v.Field("walkSpeedScale", walkSpeedScale);
     v.Field("runSpeedScale", runSpeedScale);
     v.Field("turnSpeed", turnSpeed);

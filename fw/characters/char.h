@@ -33,6 +33,7 @@
 #include "fw/characters/sprite_direction_data.h"
 #include "fw/content/fields.h"
 #include "fw/core/character_port.h"
+#include "fw/ui/cursor_icon_base.h"
 
 namespace engine {
 class Animator;
@@ -53,6 +54,10 @@ class Char : public engine::Component, public Authored, public CharacterPort {
   public:
     // ---- Authored ----
     std::string speechLabel;
+    // The picture subtitle menus show beside the character's lines.
+    CursorIconBase portraitIcon;
+    // The colour subtitle labels that ask for it draw the character's lines and name in.
+    engine::Color speechColor = engine::Color::White();
     float walkSpeedScale = 2.0f;  // world units per second
     float runSpeedScale = 4.0f;
     float turnSpeed = 720.0f;  // degrees per second

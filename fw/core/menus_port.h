@@ -12,6 +12,8 @@
 
 namespace fw {
 
+class ConversationPort;
+
 class MenusPort {
   public:
     virtual ~MenusPort() = default;
@@ -40,6 +42,13 @@ class MenusPort {
     // False when there is no such element.
     virtual bool GetElementText(const std::string& menuName, const std::string& elementName, int slot,
                                 bool slotAccountsForOffset, std::string& text) = 0;
+
+    // Speech lines were killed: subtitle menus that no longer have a live line turn off at once.
+    virtual void ForceOffSubtitles() = 0;
+    // Points the conversation list `elementName` of menu `menuName` at the conversation and turns the
+    // menu on (a conversation step that names its element).
+    virtual void ShowConversation(const std::string& menuName, const std::string& elementName,
+                                  ConversationPort* conversation) = 0;
 
     static MenusPort& Null();
 };

@@ -116,6 +116,8 @@ class NullMenusPort final : public MenusPort {
     bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
         return false;
     }
+    void ForceOffSubtitles() override {}
+    void ShowConversation(const std::string&, const std::string&, ConversationPort*) override {}
 };
 
 class NullOptionsPort final : public OptionsPort {

@@ -6,6 +6,7 @@
 #include "fw/characters/char.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/dialogue/dialogue_events.h"
 #include "fw/dialogue/speech_manager.h"
@@ -111,13 +112,15 @@ void Dialog::EndSpeech(int index, bool stopCharacter) {
     Sweep();
 }
 
-void Dialog::KillDialog(bool stopCharacter, bool /*forceMenusOff*/, SpeechMenuLimit speechMenuLimit,
+void Dialog::KillDialog(bool stopCharacter, bool forceMenusOff, SpeechMenuLimit speechMenuLimit,
                         SpeechMenuType speechMenuType, const std::string& limitToCharacters) {
     std::vector<std::shared_ptr<Speech>> snapshot = speechList;
     for (const auto& speech : snapshot)
         if (speech->HasConditions(speechMenuLimit, speechMenuType, limitToCharacters))
             speech->EndMessage(stopCharacter);
     Sweep();
+    // Without it the subtitles of the killed lines fade out as usual.
+    if (forceMenusOff) KickStarter::menusPort().ForceOffSubtitles();
 }
 
 void Dialog::KillDialog(Speech* speech) {

@@ -64,6 +64,8 @@ struct SpeechManager {
     bool scrollingTextFactorsLength = false;
     // With a voice clip, the scroll lasts as long as the clip.
     bool syncSubtitlesToAudio = false;
+    // Lines without a voice show their subtitles even when the player turned subtitles off.
+    bool forceSubtitles = false;
 
     // ---- Display time ----
     bool displayForever = false;           // character lines stay until skipped
@@ -113,6 +115,7 @@ struct SpeechManager {
         v.Field("textScrollSpeed", textScrollSpeed);
         v.Field("scrollingTextFactorsLength", scrollingTextFactorsLength);
         v.Field("syncSubtitlesToAudio", syncSubtitlesToAudio);
+        v.Field("forceSubtitles", forceSubtitles);
         v.Field("displayForever", displayForever);
         v.Field("displayNarrationForever", displayNarrationForever);
         v.Field("playAnimationForever", playAnimationForever);

@@ -3,6 +3,7 @@
 #include "fw/actions/action_list_manager.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/dialogue/conversation.h"
 
 namespace fw {
@@ -57,6 +58,7 @@ float ActionConversation::Run() {
     const SettingsManager* settings = KickStarter::settingsManager();
     const bool gameplayAllowed = settings && settings->allowGameplayDuringConversations;
     stopList_ = overrideOptions || (willWait && !gameplayAllowed);
+    if (setElement) KickStarter::menusPort().ShowConversation(menuName, containerElementName, target);
     target->Interact(parentList_, this, overrideOptions);
     return 0;
 }

@@ -62,6 +62,7 @@ Menu& Menu::operator=(const Menu& other) {
     speechProximityLimit = other.speechProximityLimit;
     speechProximityDistance = other.speechProximityDistance;
     moveWithCharacter = other.moveWithCharacter;
+    speech = other.speech;
     forHotspot = other.forHotspot;
     forInvInstance = other.forInvInstance;
     positionType = other.positionType;
@@ -286,6 +287,7 @@ void Menu::ForceOff(bool ignoreActionList) {
     UpdateTransition();
     isEnabled = false;
     isFading = false;
+    speech.reset();
     if (PlayerMenus* owner = Owner()) owner->OnTurnOffMenu(*this);
     RefreshPauseRecord();
 }

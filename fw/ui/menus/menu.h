@@ -38,6 +38,7 @@ namespace fw {
 
 class ActionListAsset;
 class InvInstance;
+class Speech;
 
 class Menu {
   public:
@@ -70,9 +71,12 @@ class Menu {
     std::string limitToCharacters;
     bool forceSubtitles = false;
     bool oneMenuPerSpeech = false;
-    bool speechProximityLimit = false;
+    SpeechProximityLimit speechProximityLimit = SpeechProximityLimit::NoLimit;
     float speechProximityDistance = 0.0f;
     bool moveWithCharacter = true;
+    // The line shown: a duplicate's own line, or the line a subtitle menu showed last (kept so the
+    // text stays while the menu fades out).
+    std::shared_ptr<Speech> speech;
 
     // ---- Targets (per-hotspot / per-item duplicates) ----
     Hotspot* forHotspot = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fw/actions/adv_game_lists.h"
+#include "fw/characters/char.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -18,6 +19,7 @@
 #include "fw/ui/menus/hotspot_label.h"
 #include "fw/ui/menus/menu.h"
 #include "fw/ui/menus/player_menus.h"
+#include "fw/ui/menus/subtitle_menus.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/text_tokens.h"
@@ -182,11 +184,30 @@ std::string MenuLabel::GetLabel(int slot, int languageNumber) const {
             Container* container = input ? input->activeContainer.get() : nullptr;
             return container ? AdvGame::ConvertTokens(container->label, languageNumber) : std::string();
         }
+        case LabelType::DialogueLine:
+            return SubtitleMenus::LineText(parentMenu);
+        case LabelType::DialogueSpeaker:
+            return SubtitleMenus::SpeakerName(parentMenu);
         default:
-            // Speech lines and speakers, save labels, documents, objectives and journal pages are
-            // given by the subsystems that hold them.
+            // Save labels, documents, objectives and journal pages are given by the subsystems
+            // that hold them.
             return {};
     }
+}
+
+void MenuLabel::Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber,
+                        float alpha, float zoom, bool isActive) {
+    const bool speechLabel = labelType == LabelType::DialogueLine || labelType == LabelType::DialogueSpeaker;
+    Char* speaker =
+        useCharacterColour && speechLabel ? SubtitleMenus::PortraitCharacter(parentMenu, "") : nullptr;
+    if (!speaker) {
+        MenuElement::Display(list, rect, slot, languageNumber, alpha, zoom, isActive);
+        return;
+    }
+    const engine::Color normal = fontColor;
+    fontColor = speaker->speechColor;
+    MenuElement::Display(list, rect, slot, languageNumber, alpha, zoom, isActive);
+    fontColor = normal;
 }
 
 // ---- MenuInventoryBox ----
@@ -530,10 +551,17 @@ void MenuGraphic::RecalculateSize(const engine::Vector2& screenSize) {
 void MenuGraphic::Display(engine::DrawList& list, const engine::Rect& rect, int /*slot*/,
                           int /*languageNumber*/, float alpha, float zoom, bool isActive) {
     DrawSlot(list, rect, {}, nullptr, alpha, zoom, isActive);
-    if (graphicType != GraphicType::Normal || !graphic.texture) return;
+    CursorIconBase* picture = nullptr;
+    if (graphicType == GraphicType::Normal) {
+        picture = &graphic;
+    } else if (graphicType == GraphicType::DialoguePortrait) {
+        Char* speaker = SubtitleMenus::PortraitCharacter(parentMenu, portraitCharacterOverride);
+        picture = speaker ? &speaker->portraitIcon : nullptr;
+    }
+    if (!picture || !picture->texture) return;
     // Drawn into a list of its own so the menu's alpha can tint it.
     engine::DrawList own;
-    graphic.DrawAsInteraction(own, rect, isActive);
+    picture->DrawAsInteraction(own, rect, isActive);
     for (const engine::DrawBatch& batch : own.batches()) {
         std::vector<engine::Vertex> vertices = batch.vertices;
         for (engine::Vertex& vertex : vertices) vertex.color.a *= alpha;
@@ -926,29 +954,6 @@ void MenuDrag::ProcessContinuousClick(Menu& menu, int /*slot*/, engine::Vector2 
 
 // ---- Fields of the elements other subsystems finish ----
 
-void MenuDialogList::VisitFields(FieldVisitor& v) {
-    MenuElement::VisitFields(v);
-    v.Field("displayType", displayType);
-    v.Field("fixedOption", fixedOption);
-    v.Field("optionToShow", optionToShow);
-    v.Field("maxSlots", maxSlots);
-    v.Field("markAlreadyChosen", markAlreadyChosen);
-    v.Field("alreadyChosenFontColour", alreadyChosenFontColour);
-    v.Field("showIndexNumbers", showIndexNumbers);
-    v.Field("indexPrefixDisplay", indexPrefixDisplay);
-    v.Field("resetOffsetWhenRestart", resetOffsetWhenRestart);
-    v.Field("elementSlotMapping", elementSlotMapping);
-    v.Field("linkedConversation", linkedConversation);
-}
-
-void MenuTimer::VisitFields(FieldVisitor& v) {
-    MenuElement::VisitFields(v);
-    v.Field("timerType", timerType);
-    v.Field("doInvert", doInvert);
-    v.Field("smoothingFactor", smoothingFactor);
-    v.Field("autoSetVisibility", autoSetVisibility);
-}
-
 void MenuSavesList::VisitFields(FieldVisitor& v) {
     MenuElement::VisitFields(v);
     v.Field("saveListType", saveListType);
@@ -967,14 +972,6 @@ void MenuSavesList::VisitFields(FieldVisitor& v) {
     v.Field("importSaveFilename", importSaveFilename);
     v.Field("checkImportBool", checkImportBool);
     v.Field("checkImportVar", checkImportVar);
-}
-
-void MenuProfilesList::VisitFields(FieldVisitor& v) {
-    MenuElement::VisitFields(v);
-    v.Field("maxSlots", maxSlots);
-    v.Field("showActive", showActive);
-    v.Field("autoHandle", autoHandle);
-    v.Field("actionListOnClick", actionListOnClick);
 }
 
 void MenuJournal::VisitFields(FieldVisitor& v) {

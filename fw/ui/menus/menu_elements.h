@@ -21,8 +21,9 @@
 //                     variable, or a value read by scripts.
 //   MenuInput         a text box: it takes typed text (and the on-screen keyboard's) while selected.
 //   MenuDrag          a handle that drags its menu, or another element, while held.
-// The conversation list, timer, saves list, profiles list and journal have their fields here; the
-// subsystems they show give them their slots and clicks.
+// The saves list and the journal have their fields here; the subsystems they show give them their
+// slots and clicks. The conversation list, the timer bar and the profiles list have files of their
+// own (menu_dialog_list.h, menu_timer.h, menu_profiles_list.h).
 #pragma once
 
 #include <memory>
@@ -95,6 +96,9 @@ class MenuLabel : public MenuElementOf<MenuLabel> {
     MenuLabel() { isClickable = false; }
     void VisitFields(FieldVisitor& v) override;
     std::string GetLabel(int slot, int languageNumber) const override;
+    // With useCharacterColour a speech line or speaker label is drawn in the speaker's speechColor.
+    void Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber, float alpha,
+                 float zoom, bool isActive) override;
 
   private:
     InvInstancePtr ShownItem() const;
@@ -319,33 +323,6 @@ class MenuDrag : public MenuElementOf<MenuDrag> {
 
 // ---- Elements finished by the subsystems they show ----
 
-class MenuDialogList : public MenuElementOf<MenuDialogList> {
-  public:
-    ConversationDisplayType displayType = ConversationDisplayType::TextOnly;
-    bool fixedOption = false;
-    int optionToShow = 1;
-    int maxSlots = 10;
-    bool markAlreadyChosen = false;
-    engine::Color alreadyChosenFontColour = engine::Color::White();
-    bool showIndexNumbers = false;
-    IndexPrefixDisplay indexPrefixDisplay = IndexPrefixDisplay::GlobalIndex;
-    bool resetOffsetWhenRestart = true;
-    bool elementSlotMapping = false;
-    int linkedConversation = 0;
-
-    void VisitFields(FieldVisitor& v) override;
-};
-
-class MenuTimer : public MenuElementOf<MenuTimer> {
-  public:
-    TimerType timerType = TimerType::Conversation;
-    bool doInvert = false;
-    float smoothingFactor = 0.0f;
-    bool autoSetVisibility = false;
-
-    void VisitFields(FieldVisitor& v) override;
-};
-
 class MenuSavesList : public MenuElementOf<MenuSavesList> {
   public:
     SaveListType saveListType = SaveListType::Save;
@@ -364,16 +341,6 @@ class MenuSavesList : public MenuElementOf<MenuSavesList> {
     std::string importSaveFilename;
     bool checkImportBool = false;
     int checkImportVar = 0;
-
-    void VisitFields(FieldVisitor& v) override;
-};
-
-class MenuProfilesList : public MenuElementOf<MenuProfilesList> {
-  public:
-    int maxSlots = 5;
-    bool showActive = true;
-    bool autoHandle = true;
-    AssetRef<ActionListAsset> actionListOnClick;
 
     void VisitFields(FieldVisitor& v) override;
 };

@@ -196,8 +196,13 @@ FW_ENUM(SaveListType, Save, Load, Import)
 enum class JournalType { NewJournal = 0, DisplayExistingJournal = 1, DisplayActiveDocument = 2 };
 FW_ENUM(JournalType, NewJournal, DisplayExistingJournal, DisplayActiveDocument)
 
-enum class TimerType { Conversation = 0, QuickTimeEventProgress = 1, QuickTimeEventRemaining = 2 };
-FW_ENUM(TimerType, Conversation, QuickTimeEventProgress, QuickTimeEventRemaining)
+enum class TimerType {
+    Conversation = 0,
+    QuickTimeEventProgress = 1,
+    QuickTimeEventRemaining = 2,
+    LoadingProgress = 3
+};
+FW_ENUM(TimerType, Conversation, QuickTimeEventProgress, QuickTimeEventRemaining, LoadingProgress)
 
 enum class IndexPrefixDisplay { GlobalIndex = 0, DisplayIndex = 1 };
 FW_ENUM(IndexPrefixDisplay, GlobalIndex, DisplayIndex)

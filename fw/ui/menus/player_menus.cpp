@@ -249,6 +249,7 @@ void PlayerMenus::UpdateAllMenus() {
     bool interactionOn = false, interactionPauses = false;
 
     for (auto& menu : menus) UpdateMenu(*menu, language);
+    UpdateSpeechDuplicates();
     for (auto it = dupSpeechMenus.begin(); it != dupSpeechMenus.end();) {
         UpdateMenu(**it, language);
         if ((*it)->IsOff())
@@ -313,7 +314,8 @@ void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
     std::vector<int> slotsBefore;
     for (auto& element : menu.elements) slotsBefore.push_back(element->numSlots);
     for (auto& element : menu.elements) element->PreDisplay(languageNumber);
-    bool changed = menu.autoSizeEveryFrame;
+    // Subtitles change their text as they scroll, so their labels are measured again each frame.
+    bool changed = menu.autoSizeEveryFrame || menu.appearType == AppearType::WhenSpeechPlays;
     std::size_t visibleNow = 0;
     for (std::size_t i = 0; i < menu.elements.size(); ++i) {
         if (menu.elements[i]->numSlots != slotsBefore[i]) changed = true;
@@ -415,9 +417,7 @@ void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, 
             break;
 
         case AppearType::WhenSpeechPlays:
-            // Speech menus show a speech line; with no line playing they are off, and while paused
-            // they keep their state when shown while paused.
-            if (!(paused && menu.showWhenPaused)) menu.TurnOff(true);
+            UpdateSpeechMenu(menu, paused);
             break;
 
         case AppearType::DuringGameplay:

@@ -83,12 +83,19 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     bool IsMouseOverMenuDrag() const override;
     bool GetElementText(const std::string& menuName, const std::string& elementName, int slot,
                         bool slotAccountsForOffset, std::string& text) override;
+    void ForceOffSubtitles() override;
+    void ShowConversation(const std::string& menuName, const std::string& elementName,
+                          ConversationPort* conversation) override;
 
     // ---- Per menu ----
     // Positions `menu` for the cursor; unless justPosition, advances its transition, applies its
     // appear rule and, with updateElements, refreshes its elements' slots.
     void UpdateMenu(Menu& menu, int languageNumber = 0, bool justPosition = false,
                     bool updateElements = true);
+    // The WhenSpeechPlays rule (subtitle_menus.h).
+    void UpdateSpeechMenu(Menu& menu, bool paused);
+    // Gives each line a oneMenuPerSpeech menu takes a duplicate of that menu, when it has none yet.
+    void UpdateSpeechDuplicates();
     // Turns every other manually controlled menu off and `menu` on once they have faded out.
     void CrossFade(Menu* menu);
     bool IsMouseOverMenu() const { return isMouseOverMenu; }

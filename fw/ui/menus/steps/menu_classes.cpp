@@ -4,8 +4,11 @@
 
 #include "engine/font.h"
 #include "fw/content/class_registry.h"
+#include "fw/ui/menus/menu_dialog_list.h"
 #include "fw/ui/menus/menu_elements.h"
 #include "fw/ui/menus/menu_manager.h"
+#include "fw/ui/menus/menu_profiles_list.h"
+#include "fw/ui/menus/menu_timer.h"
 #include "fw/ui/menus/player_menus.h"
 
 namespace fw {
