@@ -16,7 +16,8 @@ class RememberRecordsTest : public ::testing::Test {};
 
 using Records =
     ::testing::Types<fw::ActionListParamData, fw::AnimatorData, fw::ColliderData, fw::ContainerData,
-                     fw::NameData, fw::TagData, fw::NPCData, fw::VariablesData, fw::VisibilityData>;
+                     fw::ConversationData, fw::FootstepSoundData, fw::HotspotData, fw::NameData,
+                     fw::SoundData, fw::TagData, fw::NPCData, fw::VariablesData, fw::VisibilityData>;
 TYPED_TEST_SUITE(RememberRecordsTest, Records);
 
 TYPED_TEST(RememberRecordsTest, JsonNeedsTheIdentifyingMember) {
