@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
+#include "fw/camera/limit_visibility.h"
 #include "fw/camera/sprite_fader.h"
 #include "fw/core/kick_starter.h"
 #include "fw/persistence/remember/remember_records.h"
@@ -83,6 +84,12 @@ void RememberVisibility::Start() {
 }
 
 void RememberVisibility::SetVisible(bool on) {
+    // A visibility limiter decides through which cameras the object shows: off locks it hidden,
+    // on leaves it to the cameras again.
+    if (auto* limiter = object()->GetComponent<LimitVisibility>()) {
+        limiter->SetLockedOff(!on);
+        return;
+    }
     if (affectChildren) {
         for (engine::SpriteRenderer* r : object()->GetComponentsInChildren<engine::SpriteRenderer>(true))
             r->SetEnabled(on);
@@ -101,15 +108,17 @@ std::string RememberVisibility::SaveData() {
         record.fadeStartTime = fader->fadeStartTime;
         record.fadeAlpha = fader->GetAlpha();
     }
+    auto* limiter = object()->GetComponent<LimitVisibility>();
+    if (limiter) record.isOn = !limiter->IsLockedOff();
     if (auto* r = object()->GetComponent<engine::SpriteRenderer>()) {
-        record.isOn = r->enabled();
+        if (!limiter) record.isOn = r->enabled();
         if (saveColour && !fader) {
             record.colourR = r->color.r;
             record.colourG = r->color.g;
             record.colourB = r->color.b;
             record.colourA = r->color.a;
         }
-    } else if (affectChildren) {
+    } else if (affectChildren && !limiter) {
         if (auto* child = object()->GetComponentInChildren<engine::SpriteRenderer>(true))
             record.isOn = child->enabled();
     }

@@ -49,4 +49,19 @@ TYPED_TEST(RememberRecordsTest, EveryFormatReadsItsOwnText) {
     }
 }
 
+// Several records have an "isOn" member: a collider must not take a hotspot's or a character's
+// record as its own on an object that carries both components.
+TEST(RememberRecordsJsonTest, ARecordSharingAMemberIsNotTakenForAnother) {
+    fw::FileFormatHandler_Json json;
+    fw::HotspotData hotspot;
+    hotspot.isOn = true;
+    fw::NPCData character;
+    for (const std::string& text : {json.SerializeObject(hotspot), json.SerializeObject(character)}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(json.LoadScriptData<fw::ColliderData>(text));
+    }
+    EXPECT_TRUE(json.LoadScriptData<fw::HotspotData>(json.SerializeObject(hotspot)));
+    EXPECT_TRUE(json.LoadScriptData<fw::ColliderData>(R"({"objectID":3,"savePrevented":false,"isOn":true})"));
+}
+
 }  // namespace

@@ -11,9 +11,12 @@
 #include "apps/common/game_loading.h"
 #include "engine/audio_source.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
+#include "fixture_game_test.h"
 #include "fw/audio/footstep_sounds.h"
 #include "fw/audio/sound.h"
+#include "fw/camera/limit_visibility.h"
 #include "fw/camera/sprite_fader.h"
 #include "fw/characters/player.h"
 #include "fw/content/game.h"
@@ -30,7 +33,6 @@
 #include "fw/persistence/remember/remember_records.h"
 #include "fw/persistence/save_format.h"
 #include "fw/persistence/serializer.h"
-#include "world_fixture.h"
 
 namespace {
 
@@ -46,51 +48,20 @@ engine::Object* Named(const std::string& name) {
     return engine::World::Instance().Find(name);
 }
 
-class RememberSubjectsTest : public fwtest::WorldTest {
+class RememberSubjectsTest : public fwtest::FixtureGameTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/remember", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        world().LoadScene(0);
-        Frames(2);
-        storage = fw::KickStarter::levelStorage();
-        ASSERT_NE(storage, nullptr);
-    }
-    void TearDown() override {
-        fw::SetSaveFileFormatHandler(nullptr);
-        fw::KickStarter::ClearVariables();
-        fw::KickStarter::SetSettingsManager(nullptr);
-        fw::Resource::Clear();
-        WorldTest::TearDown();
-        game.reset();
-    }
-    void UseFormat(const std::string& method) {
-        fw::SetSaveFileFormatHandler(
-            std::shared_ptr<fw::iFileFormatHandler>(fw::MakeFileFormatHandler(method)));
+        LoadFixtureGame("remember");
+        StartFirstScene();
     }
     // The yard stored, its records written into a save text and read back, the yard built again
     // from its file and restored.
     void StoreAndRebuild() {
         storage->StoreCurrentLevelData();
-        fw::iFileFormatHandler& format = *fw::SaveFileFormatHandler();
-        auto read =
-            fw::ExtractSceneData(fw::MergeSaveText(fw::SaveData{}, storage->allLevelData, format), format);
-        ASSERT_TRUE(read);
-        storage->allLevelData = *read;
-        world().LoadScene(0);
-        Frames(2);
-        storage->ReturnCurrentLevelData();
-        Frames(1);
+        RoundTripRecords();
+        RebuildFirstScene();
     }
-
-    std::unique_ptr<fw::Game> game;
-    fw::LevelStorage* storage = nullptr;
 };
 
 int DeactivatedLayer() {
@@ -212,6 +183,12 @@ std::vector<SubjectCase> SubjectCases() {
              // Carried on from where it was, not begun again: a few frames of fading since.
              EXPECT_LE(lantern->GetAlpha(), 0.6f);
              EXPECT_GT(lantern->GetAlpha(), 0.5f);
+         }},
+        {"RememberVisibility through a visibility limiter",
+         [] { Get<fw::LimitVisibility>(56)->SetLockedOff(true); },
+         [] {
+             EXPECT_TRUE(Get<fw::LimitVisibility>(56)->IsLockedOff());
+             EXPECT_FALSE(Get<engine::SpriteRenderer>(56)->enabled());
          }},
     };
 }
