@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "apps/common/game_loading.h"
+#include "engine/object.h"
 #include "fw/content/game.h"
+#include "fw/content/scene_ref.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/resource.h"
 #include "fw/persistence/level_storage.h"
@@ -18,6 +21,24 @@
 #include "world_fixture.h"
 
 namespace fwtest {
+
+// The object with this constant ID, and a component of it.
+inline engine::Object* Obj(int id) {
+    return fw::FindObjectByConstantID(id);
+}
+template <class T>
+T* Get(int id) {
+    engine::Object* o = Obj(id);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// One row of a table of remembered components: what a test changes, and what it then expects
+// after the scene is stored and restored.
+struct ComponentCase {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> check;
+};
 
 class FixtureGameTest : public WorldTest {
   protected:

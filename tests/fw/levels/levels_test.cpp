@@ -69,14 +69,8 @@ std::shared_ptr<const engine::AnimatorController> LeverController() {
     return c;
 }
 
-engine::Object* Obj(int id) {
-    return fw::FindObjectByConstantID(id);
-}
-template <class T>
-T* Get(int id) {
-    engine::Object* o = Obj(id);
-    return o ? o->GetComponent<T>() : nullptr;
-}
+using fwtest::Get;
+using fwtest::Obj;
 
 class LevelsTest : public fwtest::FixtureGameTest {
   protected:
@@ -117,13 +111,7 @@ class LevelsTest : public fwtest::FixtureGameTest {
 
 // ---- Every remembered component × the three formats ----
 
-struct ComponentCase {
-    const char* name;
-    std::function<void()> change;
-    std::function<void()> check;
-};
-
-std::vector<ComponentCase> ComponentCases() {
+std::vector<fwtest::ComponentCase> ComponentCases() {
     return {
         {"RememberName and RememberTag on one object",
          [] {

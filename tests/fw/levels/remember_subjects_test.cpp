@@ -36,14 +36,8 @@
 
 namespace {
 
-engine::Object* Obj(int id) {
-    return fw::FindObjectByConstantID(id);
-}
-template <class T>
-T* Get(int id) {
-    engine::Object* o = Obj(id);
-    return o ? o->GetComponent<T>() : nullptr;
-}
+using fwtest::Get;
+using fwtest::Obj;
 engine::Object* Named(const std::string& name) {
     return engine::World::Instance().Find(name);
 }
@@ -70,13 +64,7 @@ int DeactivatedLayer() {
 
 // ---- Every component × the three formats ----
 
-struct SubjectCase {
-    const char* name;
-    std::function<void()> change;
-    std::function<void()> check;
-};
-
-std::vector<SubjectCase> SubjectCases() {
+std::vector<fwtest::ComponentCase> SubjectCases() {
     return {
         {"RememberHotspot",
          [] {
