@@ -5,7 +5,6 @@
 #include "engine/sprite.h"
 #include "fw/camera/limit_visibility.h"
 #include "fw/camera/sprite_fader.h"
-#include "fw/core/kick_starter.h"
 #include "fw/persistence/remember/remember_records.h"
 
 namespace fw {
