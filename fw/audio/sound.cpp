@@ -89,6 +89,12 @@ engine::AudioClipPtr Sound::KnownClip(const std::string& assetPath) {
     return it == ClipsByPath().end() ? nullptr : it->second.lock();
 }
 
+engine::AudioClipPtr Sound::FindClip(const std::string& assetPath) {
+    if (assetPath.empty()) return nullptr;
+    if (engine::AudioClipPtr clip = KnownClip(assetPath)) return clip;
+    return LoadableAssets::Retrieve<engine::AudioClip>(assetPath);
+}
+
 // ---- Events ----
 
 void Sound::RaisePlaySound(float fade) {
@@ -462,9 +468,7 @@ void Sound::RestoreSaveFields(bool isPlaying, bool isLooping, int samplePoint, c
     if (!source) return;
     if (isPlaying) {
         if (!clipID.empty() && clipID != clipAssetPath_) {
-            engine::AudioClipPtr clip = KnownClip(clipID);
-            if (!clip) clip = LoadableAssets::Retrieve<engine::AudioClip>(clipID);
-            if (clip) AssignClip(*source, clip, clipID);
+            if (engine::AudioClipPtr clip = FindClip(clipID)) AssignClip(*source, clip, clipID);
         }
         PlayAtPoint(isLooping, samplePoint);
     } else {

@@ -105,6 +105,9 @@ class Sound : public engine::Component, public Authored, public SoundPort {
     const engine::AudioSource* GetAudioSource() const;
     // The asset path of the clip the source holds, "" when it was not authored.
     const std::string& clipAssetPath() const { return clipAssetPath_; }
+    // The clip with this asset path: one a sound has held in this run, else a loadable asset of
+    // that name; null when neither is known.
+    static engine::AudioClipPtr FindClip(const std::string& assetPath);
 
     // The sound's part of its save record. `Record` is any record with these fields (the remembered
     // sound's record): isPlaying, isLooping, samplePoint, clipID, relativeVolume, maxVolume,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fw/content/fields.h"
+#include "fw/interaction/interaction_enums.h"  // InteractionSource: where a conversation's replies live
 
 namespace fw {
 
@@ -31,9 +32,5 @@ FW_ENUM(ContinueState, None, Pending, Continued)
 // What follows an option's reply.
 enum class ConversationAction { ReturnToConversation = 0, Stop = 1, RunOtherConversation = 2 };
 FW_ENUM(ConversationAction, ReturnToConversation, Stop, RunOtherConversation)
-
-// Where a conversation's replies live.
-enum class InteractionSource { InScene = 0, AssetFile = 1, CustomScript = 2 };
-FW_ENUM(InteractionSource, InScene, AssetFile, CustomScript)
 
 }  // namespace fw

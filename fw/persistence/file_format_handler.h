@@ -77,9 +77,9 @@ class FileFormatHandler_Json final : public iFileFormatHandler {
     bool DeserializeRecord(std::string_view dataString, const RecordRef& dataObject) override;
     std::string SerializeAllRoomData(const std::vector<SingleLevelData>& dataObjects) override;
     std::optional<std::vector<SingleLevelData>> DeserializeAllRoomData(std::string_view dataString) override;
-    // Also requires the object to have every identifying member of the type, so that one
-    // component's record is not read as another's. (JSON names no type: any object that has none
-    // of a record's members is refused as not being that record.)
+    // Also requires the object to have every identifying member of the type and no member the type
+    // lacks, so that one component's record is not read as another's. (JSON names no type: any
+    // object that has none of a record's members is refused as not being that record.)
     bool LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) override;
 };
 

@@ -1,6 +1,7 @@
 // The JSON save format: a small writer driven by the record description, and a bounded parser into
 // a light tree that the reading visitor looks members up in. Numbers keep their source text, so a
 // float is read straight from its shortest form and comes back bit for bit.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -491,8 +492,40 @@ std::optional<std::vector<SingleLevelData>> FileFormatHandler_Json::DeserializeA
     return levels;
 }
 
+namespace {
+
+// The names of a record type's members.
+class MemberNames final : public RecordVisitor {
+  public:
+    std::vector<std::string_view> names;
+    void Bool(std::string_view name, bool&) override { names.push_back(name); }
+    void Int(std::string_view name, int&) override { names.push_back(name); }
+    void Float(std::string_view name, float&) override { names.push_back(name); }
+    void String(std::string_view name, std::string&) override { names.push_back(name); }
+    void Enum(std::string_view name, const EnumRef&) override { names.push_back(name); }
+    void Record(std::string_view name, const RecordRef&) override { names.push_back(name); }
+    void List(std::string_view name, const ListRef&) override { names.push_back(name); }
+};
+
+// Whether every member of the JSON object is one of the record type's: the components of one
+// object share its constant ID, and several records share a member name ("isOn"), so one
+// component's record must not pass for another's.
+bool HasOnlyMembersOf(std::string_view text, const RecordType& type) {
+    JsonValue root;
+    JsonParser parser(text);
+    if (!parser.ParseDocument(root) || root.kind != JsonValue::Kind::Object) return false;
+    MemberNames own;
+    type.visitDefault(own);
+    for (const JsonMember& member : root.members)
+        if (std::find(own.names.begin(), own.names.end(), member.name) == own.names.end()) return false;
+    return true;
+}
+
+}  // namespace
+
 bool FileFormatHandler_Json::LoadScriptRecord(std::string_view dataString, const RecordRef& dataObject) {
-    return ReadJsonRecord(dataString, dataObject, dataObject.type->identifyingFields);
+    return ReadJsonRecord(dataString, dataObject, dataObject.type->identifyingFields) &&
+           HasOnlyMembersOf(dataString, *dataObject.type);
 }
 
 }  // namespace fw

@@ -46,6 +46,9 @@ class Remember : public ConstantID {
     void VisitFields(FieldVisitor& v) override;
 
   protected:
+    // Whether a start state is to be applied now: the game has settings, no record was applied
+    // (`loadedData`), and the component is enabled on an active object.
+    bool AppliesStartState(bool loadedData) const;
     // A record of this component with objectID and savePrevented filled in.
     template <class Record>
     Record NewRecord() const {

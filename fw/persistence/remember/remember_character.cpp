@@ -3,8 +3,10 @@
 #include "engine/object.h"
 #include "fw/characters/player.h"
 #include "fw/core/saved_text.h"
+#include "fw/interaction/hotspot.h"
 #include "fw/inventory/container.h"
 #include "fw/inventory/inv_instance.h"
+#include "fw/persistence/remember/remember_hotspot.h"
 #include "fw/persistence/remember/remember_records.h"
 
 namespace fw {
@@ -43,8 +45,30 @@ void RememberContainer::LoadData(const std::string& stringData) {
 
 // ---- RememberNPC ----
 
+namespace {
+
+// The character's hotspot: on its own object, else on one below it.
+Hotspot* HotspotOf(engine::Object& object) {
+    if (auto* hotspot = object.GetComponent<Hotspot>()) return hotspot;
+    return object.GetComponentInChildren<Hotspot>(true);
+}
+
+}  // namespace
+
+void RememberNPC::VisitFields(FieldVisitor& v) {
+    Remember::VisitFields(v);
+    v.Field("startState", startState);
+}
+
+void RememberNPC::Start() {
+    Remember::Start();
+    if (!AppliesStartState(loadedData)) return;
+    if (Hotspot* hotspot = HotspotOf(*object())) SetHotspotOn(*hotspot, startState == FW_OnOff::On);
+}
+
 std::string RememberNPC::SaveData() {
     auto record = NewRecord<NPCData>();
+    if (Hotspot* hotspot = HotspotOf(*object())) record.isOn = hotspot->IsOn();
     const engine::Transform& t = object()->transform();
     const engine::Vector3 rotation = t.eulerAngles();
     record.RotX = rotation.x;
@@ -85,6 +109,7 @@ std::string RememberNPC::SaveData() {
 void RememberNPC::LoadData(const std::string& stringData) {
     auto record = RecordToApply<NPCData>(stringData);
     if (!record) return;
+    if (Hotspot* hotspot = HotspotOf(*object())) SetHotspotOn(*hotspot, record->isOn);
     engine::Transform& t = object()->transform();
     t.localScale = {record->ScaleX, record->ScaleY, record->ScaleZ};
     if (auto* npc = object()->GetComponent<NPC>()) {

@@ -17,12 +17,16 @@ class RememberContainer : public Remember {
     void LoadData(const std::string& stringData) override;
 };
 
-// A non-player character's transform and everything the character saves (position, facing,
-// speeds, animations, speech label, path, sprite directions).
+// A non-player character's transform, whether its hotspot is on, and everything the character
+// saves (position, facing, speeds, animations, speech label, path, sprite directions). The start
+// state switches the hotspot on or off when the component starts, unless a record was applied.
 class RememberNPC : public Remember {
   public:
+    FW_OnOff startState = FW_OnOff::On;
     bool loadedData = false;
 
+    void VisitFields(FieldVisitor& v) override;
+    void Start() override;
     std::string SaveData() override;
     void LoadData(const std::string& stringData) override;
 };

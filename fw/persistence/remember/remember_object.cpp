@@ -3,7 +3,8 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
-#include "fw/core/kick_starter.h"
+#include "fw/camera/limit_visibility.h"
+#include "fw/camera/sprite_fader.h"
 #include "fw/persistence/remember/remember_records.h"
 
 namespace fw {
@@ -13,12 +14,6 @@ namespace {
 engine::Collider* ColliderOf(engine::Object& object) {
     if (auto* collider = object.GetComponent<engine::Collider3D>()) return collider;
     return object.GetComponent<engine::Collider2D>();
-}
-
-// The start state is applied only to a component that is in play and has not loaded a record, and
-// only when the game has settings.
-bool AppliesStartState(const engine::Component& c, bool loadedData) {
-    return !loadedData && KickStarter::settingsManager() && c.enabled() && c.object()->activeInHierarchy();
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ void RememberCollider::VisitFields(FieldVisitor& v) {
 
 void RememberCollider::Start() {
     Remember::Start();
-    if (!AppliesStartState(*this, loadedData)) return;
+    if (!AppliesStartState(loadedData)) return;
     if (engine::Collider* collider = ColliderOf(*object())) collider->SetEnabled(startState == FW_OnOff::On);
 }
 
@@ -84,10 +79,16 @@ void RememberVisibility::VisitFields(FieldVisitor& v) {
 
 void RememberVisibility::Start() {
     Remember::Start();
-    if (AppliesStartState(*this, loadedData)) SetVisible(startState == FW_OnOff::On);
+    if (AppliesStartState(loadedData)) SetVisible(startState == FW_OnOff::On);
 }
 
 void RememberVisibility::SetVisible(bool on) {
+    // A visibility limiter decides through which cameras the object shows: off locks it hidden,
+    // on leaves it to the cameras again.
+    if (auto* limiter = object()->GetComponent<LimitVisibility>()) {
+        limiter->SetLockedOff(!on);
+        return;
+    }
     if (affectChildren) {
         for (engine::SpriteRenderer* r : object()->GetComponentsInChildren<engine::SpriteRenderer>(true))
             r->SetEnabled(on);
@@ -98,15 +99,25 @@ void RememberVisibility::SetVisible(bool on) {
 
 std::string RememberVisibility::SaveData() {
     auto record = NewRecord<VisibilityData>();
+    auto* fader = object()->GetComponent<SpriteFader>();
+    if (fader) {
+        record.isFading = fader->isFading;
+        record.isFadingIn = fader->fadeType == FadeType::fadeIn;
+        record.fadeTime = fader->fadeTime;
+        record.fadeStartTime = fader->fadeStartTime;
+        record.fadeAlpha = fader->GetAlpha();
+    }
+    auto* limiter = object()->GetComponent<LimitVisibility>();
+    if (limiter) record.isOn = !limiter->IsLockedOff();
     if (auto* r = object()->GetComponent<engine::SpriteRenderer>()) {
-        record.isOn = r->enabled();
-        if (saveColour) {
+        if (!limiter) record.isOn = r->enabled();
+        if (saveColour && !fader) {
             record.colourR = r->color.r;
             record.colourG = r->color.g;
             record.colourB = r->color.b;
             record.colourA = r->color.a;
         }
-    } else if (affectChildren) {
+    } else if (affectChildren && !limiter) {
         if (auto* child = object()->GetComponentInChildren<engine::SpriteRenderer>(true))
             record.isOn = child->enabled();
     }
@@ -117,9 +128,17 @@ void RememberVisibility::LoadData(const std::string& stringData) {
     auto record = RecordToApply<VisibilityData>(stringData);
     if (!record) return;
     SetVisible(record->isOn);
-    if (saveColour)
+    if (auto* fader = object()->GetComponent<SpriteFader>()) {
+        // A fade in progress carries on from the saved alpha for the share of its time left.
+        if (record->isFading)
+            fader->Fade(record->isFadingIn ? FadeType::fadeIn : FadeType::fadeOut, record->fadeTime,
+                        record->fadeAlpha);
+        else
+            fader->SetAlpha(record->fadeAlpha);
+    } else if (saveColour) {
         if (auto* r = object()->GetComponent<engine::SpriteRenderer>())
             r->color = {record->colourR, record->colourG, record->colourB, record->colourA};
+    }
     loadedData = true;
 }
 

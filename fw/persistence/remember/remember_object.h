@@ -33,8 +33,10 @@ class RememberCollider : public Remember {
     void LoadData(const std::string& stringData) override;
 };
 
-// Whether the object's sprite renderer (and, with affectChildren, every child's) is enabled, and
-// with saveColour the sprite's colour.
+// Whether the object is shown: through its visibility limiter when it has one (off locks it hidden),
+// else whether its sprite renderer (and, with affectChildren, every child's) is enabled; with a
+// SpriteFader on the object, its fade in progress or its alpha; otherwise, with saveColour, the
+// sprite's colour.
 class RememberVisibility : public Remember {
   public:
     FW_OnOff startState = FW_OnOff::On;

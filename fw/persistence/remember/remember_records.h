@@ -69,6 +69,63 @@ struct ContainerData : RememberData {
     }
 };
 
+// A conversation's options, one entry per option in list order, each list joined with "|": on,
+// locked, chosen ("True"/"False"), label (escaped) and its translation line; and the last option
+// chosen.
+struct ConversationData : RememberData {
+    static constexpr std::string_view kRecordName = "ConversationData";
+    static constexpr std::array kIdentifyingFields = {std::string_view("_optionStates")};
+    std::string _optionStates;
+    std::string _optionLocks;
+    std::string _optionChosens;
+    int lastOption = -1;
+    std::string _optionLabels;
+    std::string _optionLineIDs;
+
+    void VisitFields(RecordVisitor& v) {
+        VisitRememberFields(v);
+        v.Field("_optionStates", _optionStates);
+        v.Field("_optionLocks", _optionLocks);
+        v.Field("_optionChosens", _optionChosens);
+        v.Field("lastOption", lastOption);
+        v.Field("_optionLabels", _optionLabels);
+        v.Field("_optionLineIDs", _optionLineIDs);
+    }
+};
+
+// A character's footstep clips by asset path, each list joined with "|".
+struct FootstepSoundData : RememberData {
+    static constexpr std::string_view kRecordName = "FootstepSoundData";
+    static constexpr std::array kIdentifyingFields = {std::string_view("walkSounds")};
+    std::string walkSounds;
+    std::string runSounds;
+
+    void VisitFields(RecordVisitor& v) {
+        VisitRememberFields(v);
+        v.Field("walkSounds", walkSounds);
+        v.Field("runSounds", runSounds);
+    }
+};
+
+// A hotspot: on or off, which interactions are enabled ("look|use,use,...|inv,inv,..."), and its
+// shown name (escaped; empty for the object's name) with the name's translation line.
+struct HotspotData : RememberData {
+    static constexpr std::string_view kRecordName = "HotspotData";
+    static constexpr std::array kIdentifyingFields = {std::string_view("buttonStates")};
+    bool isOn = false;
+    std::string buttonStates;
+    int displayLineID = -1;
+    std::string hotspotName;
+
+    void VisitFields(RecordVisitor& v) {
+        VisitRememberFields(v);
+        v.Field("isOn", isOn);
+        v.Field("buttonStates", buttonStates);
+        v.Field("displayLineID", displayLineID);
+        v.Field("hotspotName", hotspotName);
+    }
+};
+
 struct NameData : RememberData {
     static constexpr std::string_view kRecordName = "NameData";
     static constexpr std::array kIdentifyingFields = {std::string_view("newName")};
@@ -77,6 +134,47 @@ struct NameData : RememberData {
     void VisitFields(RecordVisitor& v) {
         VisitRememberFields(v);
         v.Field("newName", newName);
+    }
+};
+
+// A sound: whether and what it plays (the clip by asset path, "" for a clip made in code), where,
+// and its volumes and fade.
+struct SoundData : RememberData {
+    static constexpr std::string_view kRecordName = "SoundData";
+    static constexpr std::array kIdentifyingFields = {std::string_view("isPlaying")};
+    bool isPlaying = false;
+    bool isLooping = false;
+    int samplePoint = 0;
+    std::string clipID;
+    float relativeVolume = 1;
+    float maxVolume = 1;
+    float smoothVolume = 1;
+    float fadeTime = 0;
+    float originalFadeTime = 0;
+    int fadeType = 0;
+    float otherVolume = 1;
+    float targetRelativeVolume = 1;
+    float originalRelativeVolume = 1;
+    float relativeChangeTime = 0;
+    float originalRelativeChangeTime = 0;
+
+    void VisitFields(RecordVisitor& v) {
+        VisitRememberFields(v);
+        v.Field("isPlaying", isPlaying);
+        v.Field("isLooping", isLooping);
+        v.Field("samplePoint", samplePoint);
+        v.Field("clipID", clipID);
+        v.Field("relativeVolume", relativeVolume);
+        v.Field("maxVolume", maxVolume);
+        v.Field("smoothVolume", smoothVolume);
+        v.Field("fadeTime", fadeTime);
+        v.Field("originalFadeTime", originalFadeTime);
+        v.Field("fadeType", fadeType);
+        v.Field("otherVolume", otherVolume);
+        v.Field("targetRelativeVolume", targetRelativeVolume);
+        v.Field("originalRelativeVolume", originalRelativeVolume);
+        v.Field("relativeChangeTime", relativeChangeTime);
+        v.Field("originalRelativeChangeTime", originalRelativeChangeTime);
     }
 };
 
@@ -156,12 +254,13 @@ struct VisibilityData : RememberData {
     static constexpr std::string_view kRecordName = "VisibilityData";
     static constexpr std::array kIdentifyingFields = {std::string_view("useDefaultTintMap")};
     bool isOn = false;
-    // Sprite fades and tint maps do not exist yet: these are written as their defaults.
+    // The sprite fader's fade (or, when none runs, its alpha).
     bool isFading = false;
     bool isFadingIn = false;
     float fadeTime = 0;
     float fadeStartTime = 0;
     float fadeAlpha = 0;
+    // Tint maps do not exist yet: these are written as their defaults.
     bool useDefaultTintMap = true;
     int tintMapID = 0;
     float tintIntensity = 1;

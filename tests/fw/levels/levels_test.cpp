@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "fixture_game_test.h"
 #include "fw/actions/action_list.h"
 #include "fw/actions/steps/action_classes.h"
 #include "fw/characters/character_classes.h"
@@ -46,7 +47,6 @@
 #include "fw/variables/steps/variable_classes.h"
 #include "fw/variables/variables.h"
 #include "log_capture.h"
-#include "world_fixture.h"
 
 namespace {
 
@@ -69,63 +69,28 @@ std::shared_ptr<const engine::AnimatorController> LeverController() {
     return c;
 }
 
-engine::Object* Obj(int id) {
-    return fw::FindObjectByConstantID(id);
-}
-template <class T>
-T* Get(int id) {
-    engine::Object* o = Obj(id);
-    return o ? o->GetComponent<T>() : nullptr;
-}
+using fwtest::Get;
+using fwtest::Obj;
 
-class LevelsTest : public fwtest::WorldTest {
+class LevelsTest : public fwtest::FixtureGameTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();  // every class, as the player app registers them
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/levels", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        fw::LoadableTemplates::InstallGame(*game);
-        game->Install(world());
+        LoadFixtureGame("levels");
         // Animator controllers are not authored in scene files: the lever gets its own on each build.
         loaded_ = world().OnSceneLoaded([](engine::Scene& scene, engine::LoadSceneMode) {
             for (engine::Object* root : scene.GetRootGameObjects())
                 if (auto* animator = root->GetComponent<engine::Animator>())
                     animator->SetController(LeverController());
         });
-        world().LoadScene(0);
-        Frames(2);
-        storage = fw::KickStarter::levelStorage();
-        ASSERT_NE(storage, nullptr);
+        StartFirstScene();
     }
     void TearDown() override {
         world().RemoveListener(loaded_);
-        fw::SetSaveFileFormatHandler(nullptr);
-        fw::KickStarter::ClearVariables();
-        fw::KickStarter::SetSettingsManager(nullptr);
-        fw::LoadableTemplates::Clear();
-        fw::Resource::Clear();
-        WorldTest::TearDown();
-        game.reset();
+        FixtureGameTest::TearDown();
     }
 
-    // The hall built again from its file, then restored from its stored record.
-    void RebuildHall() {
-        world().LoadScene(0);
-        Frames(2);
-        storage->ReturnCurrentLevelData();
-        Frames(1);  // deletions happen at the end of the frame
-    }
-    // The stored records written into a save text in the format and read back from it.
-    void RoundTripRecords(fw::iFileFormatHandler& format) {
-        std::string text = fw::MergeSaveText(fw::SaveData{}, storage->allLevelData, format);
-        auto read = fw::ExtractSceneData(text, format);
-        ASSERT_TRUE(read);
-        storage->allLevelData = *read;
-    }
+    void RebuildHall() { RebuildFirstScene(); }
     // Objects with this name in the active scene that are not being destroyed.
     int CountNamed(const std::string& name) {
         int n = 0;
@@ -141,20 +106,12 @@ class LevelsTest : public fwtest::WorldTest {
         return made;
     }
 
-    std::unique_ptr<fw::Game> game;
-    fw::LevelStorage* storage = nullptr;
     engine::ListenerId loaded_ = 0;
 };
 
 // ---- Every remembered component × the three formats ----
 
-struct ComponentCase {
-    const char* name;
-    std::function<void()> change;
-    std::function<void()> check;
-};
-
-std::vector<ComponentCase> ComponentCases() {
+std::vector<fwtest::ComponentCase> ComponentCases() {
     return {
         {"RememberName and RememberTag on one object",
          [] {
@@ -262,15 +219,13 @@ std::vector<ComponentCase> ComponentCases() {
 class ComponentsTest : public LevelsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ComponentsTest, EveryRememberedComponentKeepsItsStateAcrossARebuild) {
-    auto format = fw::MakeFileFormatHandler(GetParam());
-    ASSERT_TRUE(format);
-    fw::SetSaveFileFormatHandler(std::shared_ptr<fw::iFileFormatHandler>(std::move(format)));
+    UseFormat(GetParam());
     auto cases = ComponentCases();
     for (const auto& c : cases) c.change();
     fw::KickStarter::localVariables()->localVars[0].SetIntegerValue(3);
 
     storage->StoreCurrentLevelData();
-    RoundTripRecords(*fw::SaveFileFormatHandler());
+    RoundTripRecords();
     RebuildHall();
 
     for (const auto& c : cases) {

@@ -16,7 +16,8 @@ class RememberRecordsTest : public ::testing::Test {};
 
 using Records =
     ::testing::Types<fw::ActionListParamData, fw::AnimatorData, fw::ColliderData, fw::ContainerData,
-                     fw::NameData, fw::TagData, fw::NPCData, fw::VariablesData, fw::VisibilityData>;
+                     fw::ConversationData, fw::FootstepSoundData, fw::HotspotData, fw::NameData,
+                     fw::SoundData, fw::TagData, fw::NPCData, fw::VariablesData, fw::VisibilityData>;
 TYPED_TEST_SUITE(RememberRecordsTest, Records);
 
 TYPED_TEST(RememberRecordsTest, JsonNeedsTheIdentifyingMember) {
@@ -46,6 +47,21 @@ TYPED_TEST(RememberRecordsTest, EveryFormatReadsItsOwnText) {
         EXPECT_EQ(read->objectID, -1025);
         EXPECT_TRUE(read->savePrevented);
     }
+}
+
+// Several records have an "isOn" member: a collider must not take a hotspot's or a character's
+// record as its own on an object that carries both components.
+TEST(RememberRecordsJsonTest, ARecordSharingAMemberIsNotTakenForAnother) {
+    fw::FileFormatHandler_Json json;
+    fw::HotspotData hotspot;
+    hotspot.isOn = true;
+    fw::NPCData character;
+    for (const std::string& text : {json.SerializeObject(hotspot), json.SerializeObject(character)}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(json.LoadScriptData<fw::ColliderData>(text));
+    }
+    EXPECT_TRUE(json.LoadScriptData<fw::HotspotData>(json.SerializeObject(hotspot)));
+    EXPECT_TRUE(json.LoadScriptData<fw::ColliderData>(R"({"objectID":3,"savePrevented":false,"isOn":true})"));
 }
 
 }  // namespace
