@@ -112,6 +112,10 @@ class NullMenusPort final : public MenusPort {
     bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
         return false;
     }
+    void CloseInteractionMenus() override {}
+    void ResetInventoryBoxes() override {}
+    void CreateRecipe() override {}
+    bool OverrideContainer(const std::string&, const std::string&, Container*) override { return false; }
 };
 
 class NullOptionsPort final : public OptionsPort {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fw/content/fields.h"
+#include "fw/interaction/interaction_enums.h"
 
 namespace fw {
 
@@ -32,8 +33,7 @@ FW_ENUM(ContinueState, None, Pending, Continued)
 enum class ConversationAction { ReturnToConversation = 0, Stop = 1, RunOtherConversation = 2 };
 FW_ENUM(ConversationAction, ReturnToConversation, Stop, RunOtherConversation)
 
-// Where a conversation's replies live.
-enum class InteractionSource { InScene = 0, AssetFile = 1, CustomScript = 2 };
-FW_ENUM(InteractionSource, InScene, AssetFile, CustomScript)
+// Where a conversation's replies live: InteractionSource, shared with hotspots
+// (fw/interaction/interaction_enums.h).
 
 }  // namespace fw

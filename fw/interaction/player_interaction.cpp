@@ -18,6 +18,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/interaction/detect_hotspots.h"
@@ -187,6 +188,9 @@ void PlayerInteraction::DeselectHotspot(bool /*isInstant*/) {
 // ---- The frame ----
 
 void PlayerInteraction::UpdateInteraction() {
+    PlayerInput* input = KickStarter::playerInput();
+    const bool draggedItem = draggingItem_;
+    draggingItem_ = input && input->GetDragState() == DragState::Inventory;
     if (!InGameplay()) {
         if (!hotspotMovingTo.get()) SetActiveHotspot(nullptr);
         ignoreInputThisFrame_ = false;
@@ -194,7 +198,7 @@ void PlayerInteraction::UpdateInteraction() {
     }
     SetActiveHotspot(DetectHotspot());
     HandleInteractionInput();
-    PlayerInput* input = KickStarter::playerInput();
+    if (draggedItem && !draggingItem_) ReleaseDraggedItem();
     Hotspot* active = hotspot.get();
     if (input && active && !ignoreInputThisFrame_) {
         const MouseState state = input->GetMouseState(true);
@@ -204,6 +208,20 @@ void PlayerInteraction::UpdateInteraction() {
             HandleClick(*active, true);
     }
     ignoreInputThisFrame_ = false;
+}
+
+// A dragged item let go over a hotspot is used on it, as a click with the item selected would; let
+// go anywhere else, it is put back (with drag-and-drop, an item is only selected while dragged).
+void PlayerInteraction::ReleaseDraggedItem() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (!settings || !settings->inventoryDragDrop || !inventory) return;
+    InvInstancePtr selected = inventory->SelectedInstance();
+    if (!InvInstance::IsValid(selected)) return;
+    if (Hotspot* active = hotspot.get())
+        ClickButton(InteractionType::Inventory, -1, selected, active);
+    else
+        inventory->SetNull();
 }
 
 // The interaction buttons: "DefaultInteraction" goes back to the first interaction; the cycling
@@ -609,6 +627,9 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
     SetActiveHotspot(nullptr);
     inPreInteractionCutscene = false;
     routine_ = 0;
+    if (const SettingsManager* settings = KickStarter::settingsManager();
+        settings && settings->alwaysCloseInteractionMenus)
+        KickStarter::menusPort().CloseInteractionMenus();
     RunInteraction(*target, chosen, selectedInstance);
     if (InGameplay()) SetActiveHotspot(DetectHotspot());
 }

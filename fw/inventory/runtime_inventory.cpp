@@ -7,6 +7,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/container.h"
@@ -297,6 +298,7 @@ void RuntimeInventory::AssignPlayerInventory(InvCollection collection) {
     if (selectedInstance_ && playerInvCollection.Contains(selectedInstance_)) SetNull();
     playerInvCollection = std::move(collection);
     playerInvCollection.Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 // ---- Selection ----
@@ -325,6 +327,7 @@ void RuntimeInventory::SelectItem(InvInstancePtr instance, SelectItemMode mode) 
         stacking == ItemStackingMode::Single || stacking == ItemStackingMode::Stack ? 1 : 0);
     inventory_core::RaiseChangeInventory(nullptr, instance.get(), InventoryEventType::Select);
     ShowItemCursor();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void RuntimeInventory::SelectItemByID(int itemID, SelectItemMode mode, bool ignoreInventory) {
@@ -360,6 +363,7 @@ void RuntimeInventory::SetNull() {
         inventory_core::RaiseChangeInventory(nullptr, old.get(), InventoryEventType::Deselect);
     highlightInstance_ = nullptr;
     ShowItemCursor();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 // ---- Using and combining ----

@@ -8,6 +8,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
+#include "fw/inventory/runtime_inventory.h"
 #include "fw/scenes/scene_changer.h"
 
 namespace fw {
@@ -26,6 +27,8 @@ void SceneSettings::VisitFields(FieldVisitor& v) {
 }
 
 void SceneSettings::OnStart() {
+    // A new scene starts with nothing selected.
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) inventory->OnStartScene();
     AssignPlayerStart();
     PlayStartCutscene();
 }
