@@ -96,9 +96,16 @@ std::string PlayerInteraction::GetInteractionLabel(int language) const {
     Hotspot* active = hotspot.get();
     if (!active) return "";
     int cursorID = -1;
-    if (Method() == FW_InteractionMethod::ChooseInteractionThenHotspot) {
+    RuntimeInventory* selection = KickStarter::runtimeInventory();
+    const bool itemSelected = selection && InvInstance::IsValid(selection->SelectedInstance());
+    const SettingsManager* settings = KickStarter::settingsManager();
+    // With the interactions chosen from a menu of them, the hotspot has no chosen interaction yet.
+    const bool cycles = settings && settings->selectInteractions != SelectInteractions::ClickingMenu;
+    if (itemSelected) {
+        // The selected item's prefix ("Use <item> on"), whatever the method.
+    } else if (Method() == FW_InteractionMethod::ChooseInteractionThenHotspot) {
         if (PlayerCursor* cursor = KickStarter::playerCursor()) cursorID = cursor->GetSelectedCursorID();
-    } else if (Method() == FW_InteractionMethod::ChooseHotspotThenInteraction) {
+    } else if (Method() == FW_InteractionMethod::ChooseHotspotThenInteraction && cycles) {
         if (Button* selected = const_cast<PlayerInteraction*>(this)->GetSelectedButton()) {
             RuntimeInventory* inventory = KickStarter::runtimeInventory();
             InvInstancePtr item;

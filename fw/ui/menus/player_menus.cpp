@@ -575,8 +575,7 @@ void PlayerMenus::CheckInteractionMenuCancelled(Menu& menu, bool inside) {
         case CancelInteractions::ClickOffMenu: {
             PlayerInput* input = KickStarter::playerInput();
             const MouseState state = input ? input->GetMouseState(false) : MouseState::Normal;
-            if (!inside && (state == MouseState::SingleClick || state == MouseState::RightClick))
-                menu.TurnOff(true);
+            if (!inside && IsClick(state)) menu.TurnOff(true);
             break;
         }
         case CancelInteractions::CursorLeavesMenu:
