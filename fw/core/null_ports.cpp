@@ -86,6 +86,7 @@ class NullInventoryPort final : public InventoryPort {
   public:
     void OnInitPersistentEngine() override {}
     void UpdateInventory() override {}
+    void DrawSelectedInventoryCount() override {}
     void SetNull() override {}
     void RemoveRecipes() override {}
     void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}

@@ -208,6 +208,23 @@ TEST_F(MenusSceneTest, AClickOnAnotherItemCombinesItWithTheSelectedOne) {
     EXPECT_EQ(inventory->SelectedInstance(), nullptr);  // cleared, as inventoryDisableDefined says
 }
 
+TEST_F(MenusSceneTest, ClicksOnASelectedStackTakeOneMoreUnitAndTheCursorShowsHowMany) {
+    Change([](fw::SettingsManager& s) { s.interactionMethod = fw::FW_InteractionMethod::ContextSensitive; });
+    const fw::InvInstancePtr coins = inventory->GetInstance(3);
+    ClickAt(SlotPoint("InventoryBar", 2));
+    ASSERT_EQ(inventory->SelectedInstance(), coins);
+    EXPECT_EQ(coins->TransferCount(), 1);
+    EXPECT_EQ(inventory->SelectedCountText(), "");  // one unit: no count beside the cursor
+    ClickAt(SlotPoint("InventoryBar", 2));
+    ClickAt(SlotPoint("InventoryBar", 2));
+    EXPECT_EQ(inventory->SelectedInstance(), coins);
+    EXPECT_EQ(coins->TransferCount(), 3);
+    EXPECT_EQ(coins->GetInventoryDisplayCount(), 2);
+    EXPECT_EQ(inventory->SelectedCountText(), "3");
+    inventory->SetNull();
+    EXPECT_EQ(inventory->SelectedCountText(), "");
+}
+
 TEST_F(MenusSceneTest, AnItemDraggedOntoTheHotspotIsUsedOnIt) {
     Change([](fw::SettingsManager& s) {
         s.interactionMethod = fw::FW_InteractionMethod::ContextSensitive;
