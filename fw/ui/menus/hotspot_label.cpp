@@ -1,6 +1,7 @@
 #include "fw/ui/menus/hotspot_label.h"
 
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
 #include "fw/interaction/button.h"
 #include "fw/interaction/hotspot.h"
 #include "fw/interaction/player_interaction.h"
@@ -82,6 +83,15 @@ std::vector<int> InteractionIcons(const Menu* menu) {
         return icons;
     }
     if (!focus.hotspot) return icons;
+    // Context-sensitive clicks offer only what a click does: the first use and the examine.
+    const SettingsManager* settings = KickStarter::settingsManager();
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (settings && settings->interactionMethod == FW_InteractionMethod::ContextSensitive &&
+        !(inventory && InvInstance::IsValid(inventory->SelectedInstance()))) {
+        if (focus.hotspot->HasContextUse()) icons.push_back(focus.hotspot->GetFirstUseButton()->iconID);
+        if (focus.hotspot->HasContextLook()) icons.push_back(LookIconID());
+        return icons;
+    }
     for (Button* button : focus.hotspot->GetEnabledInteractions()) {
         switch (focus.hotspot->GetButtonInteractionType(button)) {
             case HotspotInteractionType::Use:

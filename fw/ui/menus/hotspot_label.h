@@ -12,8 +12,9 @@
 // The icons: for the target of the menu (the hotspot or item an interaction menu was opened for),
 // else the item under the cursor, else the active hotspot, else the selected item. A hotspot offers
 // the icons of its enabled use interactions and, when its examine interaction is enabled, the
-// examine icon; an item offers the icons of its enabled interactions. Running an icon clicks the
-// hotspot with it, or uses the item with it.
+// examine icon (with context-sensitive clicks and no item selected, only those a click runs: the
+// first use and the examine); an item offers the icons of its enabled interactions. Running an icon clicks
+// the hotspot with it, or uses the item with it.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "fw/interaction/hotspot.h"
 #include "fw/interaction/player_interaction.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/ui/menus/hotspot_label.h"
 #include "fw/ui/menus/menu_elements.h"
 #include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
@@ -139,14 +140,16 @@ TEST_F(MenusSceneTest, ClickingTheHotspotOpensItsMenuOfInteractionsAndAnIconRuns
         int slot;
         int ranVariable;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
+    for (const Case& c : {Case{0, 0}, Case{2, 1}}) {
         SCOPED_TRACE(c.slot);
         ClickAt(kChest);
         fw::Menu& menu = MenuNamed("Interaction");
         ASSERT_TRUE(menu.IsOn());
         EXPECT_EQ(menu.forHotspot.get(), chest);
-        EXPECT_EQ(IconLabels(), (std::vector<std::string>{"Open", "Examine"}));
-        EXPECT_FLOAT_EQ(menu.rect.x + menu.rect.width / 2, 160);  // on the hotspot
+        EXPECT_EQ(IconLabels(), (std::vector<std::string>{"Open", "Kick", "Examine"}));
+        // On the hotspot, but kept on the screen.
+        EXPECT_TRUE(menu.IsPointInside({160, 140}));
+        EXPECT_LE(menu.rect.x + menu.rect.width, 200);
         EXPECT_EQ(Value(c.ranVariable), 0);
 
         ClickAt(SlotPoint("Interaction", c.slot));
@@ -154,6 +157,33 @@ TEST_F(MenusSceneTest, ClickingTheHotspotOpensItsMenuOfInteractionsAndAnIconRuns
         EXPECT_FALSE(menu.IsEnabled());
     }
     EXPECT_EQ(Value(4), 0);
+}
+
+TEST_F(MenusSceneTest, TheHotspotUnderTheCursorOffersItsEnabledInteractionsOrWhatAClickRuns) {
+    struct Case {
+        fw::FW_InteractionMethod method;
+        int disabledUse;  // index of a use button switched off, or -1
+        std::vector<int> icons;
+    };
+    const std::vector<Case> cases = {
+        {fw::FW_InteractionMethod::ChooseHotspotThenInteraction, -1, {1, 2, 0}},
+        {fw::FW_InteractionMethod::ChooseHotspotThenInteraction, 1, {1, 0}},
+        {fw::FW_InteractionMethod::ContextSensitive, -1, {1, 0}},
+        {fw::FW_InteractionMethod::ContextSensitive, 0, {2, 0}},
+    };
+    static fw::FW_InteractionMethod method;
+    Play({Move(kChest)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        SCOPED_TRACE(c.disabledUse);
+        method = c.method;
+        Change([](fw::SettingsManager& s) { s.interactionMethod = method; });
+        for (fw::Button& b : chest->useButtons) chest->SetButtonState(&b, true);
+        if (c.disabledUse >= 0) chest->SetButtonState(&chest->useButtons[c.disabledUse], false);
+        Frames(1);
+        ASSERT_EQ(interaction->GetActiveHotspot(), chest);
+        EXPECT_EQ(fw::MenuSources::InteractionIcons(nullptr), c.icons);
+    }
 }
 
 TEST_F(MenusSceneTest, AnInteractionMenuClosesAsTheCancellingSettingSays) {
