@@ -28,6 +28,9 @@ class InventoryPort {
 
     // Frame pass (unless interaction is locked): what an unused click does to the selected item.
     virtual void UpdateInventory() = 0;
+    // GUI pass, after the cursor (unless the cursor is locked): the number of units of the selected
+    // item, beside the cursor, when more than one is selected.
+    virtual void DrawSelectedInventoryCount() = 0;
 
     // Raises the inventory events of a change in `collection` (the instance's own when null).
     virtual void RaiseChangeInventory(InvCollection* collection, InvInstance* instance,

@@ -1,7 +1,9 @@
 // What the engine core and the subsystems below the menus ask of them: whether pause menus are on
 // (the game state), the menus' parts of the frame and GUI passes, the menus enabled on start, the save
 // lock, whether the cursor is on a menu element that is dragged (the input's drag state) and the text
-// of a menu element (for steps that read one).
+// of a menu element (for steps that read one); and what the interaction and the inventory tell them:
+// close the interaction menus, show the changed inventory, look for the crafting recipe again, show
+// a container in a named inventory box.
 //
 // Implemented by PlayerMenus; KickStarter::menusPort() finds it on the persistent engine object like
 // the component itself. Without one, the null port answers as a game without menus: no pause menu is
@@ -9,6 +11,8 @@
 #pragma once
 
 #include <string>
+
+#include "fw/core/fw_types.h"
 
 namespace fw {
 
@@ -49,6 +53,16 @@ class MenusPort {
     // menu on (a conversation step that names its element).
     virtual void ShowConversation(const std::string& menuName, const std::string& elementName,
                                   ConversationPort* conversation) = 0;
+    // Closes the interaction menus (an interaction chosen in them has started to run).
+    virtual void CloseInteractionMenus() = 0;
+    // The inventory changed: inventory boxes and crafting elements show it again now.
+    virtual void ResetInventoryBoxes() = 0;
+    // Every crafting output element looks again for the recipe the grid satisfies.
+    virtual void CreateRecipe() = 0;
+    // Makes the container inventory box `elementName` of menu `menuName` show `container`; false
+    // when there is no such box.
+    virtual bool OverrideContainer(const std::string& menuName, const std::string& elementName,
+                                   Container* container) = 0;
 
     static MenusPort& Null();
 };

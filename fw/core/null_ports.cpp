@@ -90,6 +90,7 @@ class NullInventoryPort final : public InventoryPort {
   public:
     void OnInitPersistentEngine() override {}
     void UpdateInventory() override {}
+    void DrawSelectedInventoryCount() override {}
     void SetNull() override {}
     void RemoveRecipes() override {}
     void RaiseChangeInventory(InvCollection*, InvInstance*, InventoryEventType, int) override {}
@@ -118,6 +119,10 @@ class NullMenusPort final : public MenusPort {
     }
     void ForceOffSubtitles() override {}
     void ShowConversation(const std::string&, const std::string&, ConversationPort*) override {}
+    void CloseInteractionMenus() override {}
+    void ResetInventoryBoxes() override {}
+    void CreateRecipe() override {}
+    bool OverrideContainer(const std::string&, const std::string&, Container*) override { return false; }
 };
 
 class NullOptionsPort final : public OptionsPort {

@@ -298,6 +298,7 @@ void StateHandler::OnGUI() {
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
     if (!menuIsOff) KickStarter::menusPort().DrawMenus();
     if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
+    if (!cursorIsOff) KickStarter::inventoryPort().DrawSelectedInventoryCount();
     if (!cameraIsOff) KickStarter::cameraPort().DrawCameraFade();
 }
 

@@ -18,6 +18,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/interaction/detect_hotspots.h"
@@ -95,9 +96,16 @@ std::string PlayerInteraction::GetInteractionLabel(int language) const {
     Hotspot* active = hotspot.get();
     if (!active) return "";
     int cursorID = -1;
-    if (Method() == FW_InteractionMethod::ChooseInteractionThenHotspot) {
+    RuntimeInventory* selection = KickStarter::runtimeInventory();
+    const bool itemSelected = selection && InvInstance::IsValid(selection->SelectedInstance());
+    const SettingsManager* settings = KickStarter::settingsManager();
+    // With the interactions chosen from a menu of them, the hotspot has no chosen interaction yet.
+    const bool cycles = settings && settings->selectInteractions != SelectInteractions::ClickingMenu;
+    if (itemSelected) {
+        // The selected item's prefix ("Use <item> on"), whatever the method.
+    } else if (Method() == FW_InteractionMethod::ChooseInteractionThenHotspot) {
         if (PlayerCursor* cursor = KickStarter::playerCursor()) cursorID = cursor->GetSelectedCursorID();
-    } else if (Method() == FW_InteractionMethod::ChooseHotspotThenInteraction) {
+    } else if (Method() == FW_InteractionMethod::ChooseHotspotThenInteraction && cycles) {
         if (Button* selected = const_cast<PlayerInteraction*>(this)->GetSelectedButton()) {
             RuntimeInventory* inventory = KickStarter::runtimeInventory();
             InvInstancePtr item;
@@ -187,6 +195,9 @@ void PlayerInteraction::DeselectHotspot(bool /*isInstant*/) {
 // ---- The frame ----
 
 void PlayerInteraction::UpdateInteraction() {
+    PlayerInput* input = KickStarter::playerInput();
+    const bool draggedItem = draggingItem_;
+    draggingItem_ = input && input->GetDragState() == DragState::Inventory;
     if (!InGameplay()) {
         if (!hotspotMovingTo.get()) SetActiveHotspot(nullptr);
         ignoreInputThisFrame_ = false;
@@ -194,7 +205,7 @@ void PlayerInteraction::UpdateInteraction() {
     }
     SetActiveHotspot(DetectHotspot());
     HandleInteractionInput();
-    PlayerInput* input = KickStarter::playerInput();
+    if (draggedItem && !draggingItem_) ReleaseDraggedItem();
     Hotspot* active = hotspot.get();
     if (input && active && !ignoreInputThisFrame_) {
         const MouseState state = input->GetMouseState(true);
@@ -204,6 +215,20 @@ void PlayerInteraction::UpdateInteraction() {
             HandleClick(*active, true);
     }
     ignoreInputThisFrame_ = false;
+}
+
+// A dragged item let go over a hotspot is used on it, as a click with the item selected would; let
+// go anywhere else, it is put back (with drag-and-drop, an item is only selected while dragged).
+void PlayerInteraction::ReleaseDraggedItem() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (!settings || !settings->inventoryDragDrop || !inventory) return;
+    InvInstancePtr selected = inventory->SelectedInstance();
+    if (!InvInstance::IsValid(selected)) return;
+    if (Hotspot* active = hotspot.get())
+        ClickButton(InteractionType::Inventory, -1, selected, active);
+    else
+        inventory->SetNull();
 }
 
 // The interaction buttons: "DefaultInteraction" goes back to the first interaction; the cycling
@@ -609,6 +634,9 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
     SetActiveHotspot(nullptr);
     inPreInteractionCutscene = false;
     routine_ = 0;
+    if (const SettingsManager* settings = KickStarter::settingsManager();
+        settings && settings->alwaysCloseInteractionMenus)
+        KickStarter::menusPort().CloseInteractionMenus();
     RunInteraction(*target, chosen, selectedInstance);
     if (InGameplay()) SetActiveHotspot(DetectHotspot());
 }

@@ -99,6 +99,7 @@ class PlayerInteraction : public engine::Component, public Authored, public Inte
     void SetActiveHotspot(Hotspot* value);
     void ShowHotspotCursor();
     void HandleInteractionInput();
+    void ReleaseDraggedItem();
     void HandleClick(Hotspot& clicked, bool isRightClick);
     engine::Routine UseObject(InvInstancePtr selectedInstance, bool isDoubleClick);
     void RunInteraction(Hotspot& target, Button* chosen, const InvInstancePtr& instance);
@@ -109,6 +110,7 @@ class PlayerInteraction : public engine::Component, public Authored, public Inte
     std::string movingToHotspotLabel_;
     std::string hotspotLabel_;
     bool ignoreInputThisFrame_ = false;
+    bool draggingItem_ = false;  // an inventory item was being dragged last frame
     engine::RoutineId routine_ = 0;
 };
 

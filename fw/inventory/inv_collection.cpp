@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fw/core/kick_starter.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/saved_text.h"
 #include "fw/inventory/container.h"
 #include "fw/inventory/inventory_core.h"
@@ -247,6 +249,7 @@ InvInstancePtr InvCollection::Insert(InvInstancePtr instance, int index, Occupie
 
     if (origin && origin != this) origin->Clean();
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
     inventory_core::RaiseChangeInventory(this, placed.get(), InventoryEventType::Add, mergedAmount);
     return placed;
 }

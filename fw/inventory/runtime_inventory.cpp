@@ -2,11 +2,15 @@
 
 #include <set>
 
+#include "engine/draw_list.h"
+#include "engine/font.h"
+#include "engine/world.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/container.h"
@@ -297,6 +301,7 @@ void RuntimeInventory::AssignPlayerInventory(InvCollection collection) {
     if (selectedInstance_ && playerInvCollection.Contains(selectedInstance_)) SetNull();
     playerInvCollection = std::move(collection);
     playerInvCollection.Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 // ---- Selection ----
@@ -325,6 +330,7 @@ void RuntimeInventory::SelectItem(InvInstancePtr instance, SelectItemMode mode) 
         stacking == ItemStackingMode::Single || stacking == ItemStackingMode::Stack ? 1 : 0);
     inventory_core::RaiseChangeInventory(nullptr, instance.get(), InventoryEventType::Select);
     ShowItemCursor();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void RuntimeInventory::SelectItemByID(int itemID, SelectItemMode mode, bool ignoreInventory) {
@@ -360,6 +366,7 @@ void RuntimeInventory::SetNull() {
         inventory_core::RaiseChangeInventory(nullptr, old.get(), InventoryEventType::Deselect);
     highlightInstance_ = nullptr;
     ShowItemCursor();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 // ---- Using and combining ----
@@ -420,6 +427,26 @@ void RuntimeInventory::UpdateInventory() {
         SetNull();
         input->ResetMouseClick();
     }
+}
+
+std::string RuntimeInventory::SelectedCountText() const {
+    if (!InvInstance::IsValid(selectedInstance_)) return {};
+    const int units = selectedInstance_->TransferCount();
+    return units > 1 ? std::to_string(units) : std::string();
+}
+
+void RuntimeInventory::DrawSelectedInventoryCount() {
+    const std::string text = SelectedCountText();
+    if (text.empty()) return;
+    PlayerInput* input = KickStarter::playerInput();
+    std::shared_ptr<engine::Font> font = engine::Font::Default();
+    if (!input || !font) return;
+    engine::World& w = world();
+    const engine::Vector2 cursor = w.screen().ScreenToGui(input->GetMousePosition());
+    const float size = static_cast<float>(w.screen().height) * 0.025f;
+    const engine::Rect box{cursor.x + size * 0.5f, cursor.y + size * 0.5f, size * 4.0f, size * 1.5f};
+    w.gui().AddText(*font, size, text, box, engine::TextAnchor::UpperLeft, false, engine::Color::White(),
+                    1.0f, engine::Color::Black());
 }
 
 void RuntimeInventory::Call_OnUseInventory(InvInstance* invInstance, int iconID) {

@@ -141,6 +141,11 @@ class RuntimeInventory : public engine::Component, public Authored, public Inven
     // Frame pass: a right click, or a left click that nothing used (with inventoryDisableLeft),
     // deselects the selected item.
     void UpdateInventory() override;
+    // GUI pass: the selected units (when more than one) beside the cursor, in the default font at
+    // 2.5 percent of the screen height, white with a black outline.
+    void DrawSelectedInventoryCount() override;
+    // The text it draws ("" when nothing is drawn).
+    std::string SelectedCountText() const;
 
     // ---- Events of using items (raised only for valid instances) ----
     static void Call_OnUseInventory(InvInstance* invInstance, int iconID);

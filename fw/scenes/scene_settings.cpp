@@ -9,6 +9,7 @@
 #include "fw/core/kick_starter.h"
 #include "fw/core/sound_port.h"
 #include "fw/core/state_handler.h"
+#include "fw/inventory/runtime_inventory.h"
 #include "fw/scenes/scene_changer.h"
 
 namespace fw {
@@ -28,6 +29,8 @@ void SceneSettings::VisitFields(FieldVisitor& v) {
 }
 
 void SceneSettings::OnStart() {
+    // A new scene starts with nothing selected.
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) inventory->OnStartScene();
     AssignPlayerStart();
     PlayStartCutscene();
 }

@@ -80,6 +80,8 @@ void SettingsManager::VisitFields(FieldVisitor& v) {
     v.Field("selectInteractions", selectInteractions);
     v.Field("autoCycleWhenInteract", autoCycleWhenInteract);
     v.Field("alwaysCloseInteractionMenus", alwaysCloseInteractionMenus);
+    v.Field("cancelInteractions", cancelInteractions);
+    v.Field("closeInteractionMenusIfPlayerLeavesVicinity", closeInteractionMenusIfPlayerLeavesVicinity);
     v.Field("inventoryDisableLeft", inventoryDisableLeft);
     v.Field("inventoryDisableUnhandled", inventoryDisableUnhandled);
     v.Field("inventoryDisableDefined", inventoryDisableDefined);

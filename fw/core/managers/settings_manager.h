@@ -99,6 +99,17 @@ enum class SelectInteractions {
 };
 FW_ENUM(SelectInteractions, ClickingMenu, CyclingMenuAndClickingHotspot, CyclingCursorAndClickingHotspot)
 
+// What closes an interaction menu besides choosing an interaction: the cursor leaving the menu
+// (after it was on it) and, with the first, the hotspot it is for; a click off the menu; or only
+// steps and scripts.
+enum class CancelInteractions {
+    CursorLeavesMenuOrHotspot = 0,
+    CursorLeavesMenu = 1,
+    ClickOffMenu = 2,
+    ViaScriptOnly = 3
+};
+FW_ENUM(CancelInteractions, CursorLeavesMenuOrHotspot, CursorLeavesMenu, ClickOffMenu, ViaScriptOnly)
+
 enum class HotspotIconDisplay { Never = 0, Always = 1, OnlyWhenHighlighting = 2, OnlyWhenFlashing = 3 };
 FW_ENUM(HotspotIconDisplay, Never, Always, OnlyWhenHighlighting, OnlyWhenFlashing)
 
@@ -201,6 +212,9 @@ struct SettingsManager {
     // Interacting moves the interaction cycle on (instead of resetting it).
     bool autoCycleWhenInteract = false;
     bool alwaysCloseInteractionMenus = true;
+    CancelInteractions cancelInteractions = CancelInteractions::CursorLeavesMenuOrHotspot;
+    // With vicinity detection: an interaction menu closes once its hotspot is no longer in range.
+    bool closeInteractionMenusIfPlayerLeavesVicinity = false;
     // Which interactions clear the selected item: a click that used nothing, an item used where it
     // has no interaction, and an item used where it has one.
     bool inventoryDisableLeft = true;

@@ -1,6 +1,9 @@
 #include "fw/inventory/steps/action_container_open.h"
 
 #include "engine/object.h"
+#include "fw/core/fw_debug.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/menus_port.h"
 #include "fw/inventory/container.h"
 
 namespace fw {
@@ -14,6 +17,9 @@ ActionContainerOpen::ActionContainerOpen() {
 void ActionContainerOpen::VisitFields(FieldVisitor& v) {
     Action::VisitFields(v);
     target.VisitFields(v);
+    v.Field("setElement", setElement);
+    v.Field("menuName", menuName);
+    v.Field("containerElementName", containerElementName);
 }
 
 void ActionContainerOpen::AssignValues(std::vector<ActionParameter>* parameters) {
@@ -22,8 +28,15 @@ void ActionContainerOpen::AssignValues(std::vector<ActionParameter>* parameters)
 
 float ActionContainerOpen::Run() {
     Container* container = container_.get();
-    if (container && container->enabled() && container->object() && container->object()->activeInHierarchy())
+    if (!container || !container->enabled() || !container->object() ||
+        !container->object()->activeInHierarchy())
+        return 0;
+    if (!setElement) {
         container->Interact();
+    } else if (!KickStarter::menusPort().OverrideContainer(menuName, containerElementName, container)) {
+        FWDebug::LogWarning("Cannot find a container inventory box named '" + containerElementName +
+                            "' in the menu '" + menuName + "'.");
+    }
     return 0;
 }
 

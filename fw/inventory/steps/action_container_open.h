@@ -1,5 +1,6 @@
 // ActionContainerOpen ("Container: Open"): opens a container, making it the one the player's
-// container menus show.
+// container menus show; with setElement it only makes one container inventory box (containerElementName
+// in menu menuName) show it.
 #pragma once
 
 #include <string>
@@ -16,6 +17,9 @@ class ActionContainerOpen : public Action {
     FW_ACTION_CLONE(ActionContainerOpen)
 
     ContainerReference target;
+    bool setElement = false;
+    std::string menuName;
+    std::string containerElementName;
 
     void VisitFields(FieldVisitor& v) override;
     void AssignValues(std::vector<ActionParameter>* parameters) override;

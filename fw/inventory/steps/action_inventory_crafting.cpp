@@ -1,5 +1,7 @@
 #include "fw/inventory/steps/action_inventory_crafting.h"
 
+#include "fw/core/kick_starter.h"
+#include "fw/core/menus_port.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/inventory/steps/inventory_steps_common.h"
 
@@ -8,7 +10,8 @@ namespace fw {
 ActionInventoryCrafting::ActionInventoryCrafting() {
     category = ActionCategory::Inventory;
     title = "Crafting";
-    description = "Clears the active crafting recipe.";
+    description =
+        "Clears the active crafting recipe, or makes the crafting output look for the recipe again.";
 }
 
 void ActionInventoryCrafting::VisitFields(FieldVisitor& v) {
@@ -18,7 +21,11 @@ void ActionInventoryCrafting::VisitFields(FieldVisitor& v) {
 
 float ActionInventoryCrafting::Run() {
     RuntimeInventory* runtime = inventory_steps::Runtime();
-    if (runtime && craftingMethod == CraftingMethod::ClearRecipe) runtime->RemoveRecipes();
+    if (craftingMethod == CraftingMethod::ClearRecipe) {
+        if (runtime) runtime->RemoveRecipes();
+    } else {
+        KickStarter::menusPort().CreateRecipe();
+    }
     return 0;
 }
 

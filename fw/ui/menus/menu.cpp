@@ -7,9 +7,12 @@
 #include "fw/actions/action_list_asset.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/event_manager.h"
+#include "fw/core/interaction_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/interaction/hotspot.h"
+#include "fw/interaction/player_interaction.h"
 #include "fw/inventory/inv_instance.h"
 #include "fw/ui/menus/player_menus.h"
 
@@ -209,8 +212,16 @@ bool Menu::TurnOn(bool doFade) {
         centredOnCursor_ = true;
     }
 
+    // An OnHotspot menu for an item stays where the cursor was when it turned on.
+    if (positionType == FW_PositionType::OnHotspot) frozenPosition_ = cursor;
+    interactionCursorEntered = false;
+
     for (auto& element : elements)
         if (element) element->OnMenuTurnOn(*this);
+    // A menu that pauses the game lets go of the hotspot under the cursor (an interaction menu is
+    // about that hotspot, so it keeps it).
+    if (IsBlocking() && appearType != AppearType::OnInteraction)
+        KickStarter::interactionPort().DeselectHotspot(false);
     Recalculate(cursor, screen);
     panOffset = {};
     isEnabled = true;
@@ -412,8 +423,22 @@ void Menu::SetPosition(engine::Vector2 cursorGui, engine::Vector2 screen) {
                                       : engine::Vector2{manualPosition.x / 100.0f * screen.x,
                                                         manualPosition.y / 100.0f * screen.y};
             break;
+        case FW_PositionType::OnHotspot: {
+            // On the hotspot's icon (screen pixels, y from the bottom), else where the cursor was.
+            // A menu that is not for a hotspot of its own (a hotspot label) follows the active one.
+            engine::Vector2 on = frozenPosition_;
+            Hotspot* hotspot = forHotspot.get();
+            if (!hotspot && !forInvInstance && appearType != AppearType::OnInteraction)
+                if (PlayerInteraction* interaction = KickStarter::playerInteraction())
+                    hotspot = interaction->GetActiveHotspot();
+            if (hotspot)
+                if (auto icon = hotspot->GetIconScreenPosition())
+                    on = engine::World::Instance().screen().ScreenToGui(*icon);
+            centre = {on.x + (manualPosition.x - 50.0f) / 100.0f * screen.x,
+                      on.y + (manualPosition.y - 50.0f) / 100.0f * screen.y};
+            break;
+        }
         case FW_PositionType::Manual:
-        case FW_PositionType::OnHotspot:
         case FW_PositionType::AboveSpeakingCharacter:
         case FW_PositionType::AbovePlayer:
             centre = {manualPosition.x / 100.0f * screen.x, manualPosition.y / 100.0f * screen.y};

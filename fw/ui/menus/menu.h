@@ -17,7 +17,9 @@
 // positionType (centred, aligned to `alignment`, at manualPosition percent of the screen, on the
 // cursor), sized by sizeType (its visible elements plus `spacing` on every side, manualSize percent
 // of the screen, or manualSize pixels) and kept on screen with fitWithinScreen. Elements that follow
-// the menu are laid out in a row or a column by `orientation`, `spacing` apart.
+// the menu are laid out in a row or a column by `orientation`, `spacing` apart. An OnHotspot menu
+// is centred on the icon position of the hotspot it is for (or, for an item, where the cursor was
+// when it turned on), offset by manualPosition - 50 percent of the screen.
 #pragma once
 
 #include <memory>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/texture.h"
 #include "fw/content/asset_ref.h"
@@ -78,9 +81,12 @@ class Menu {
     // text stays while the menu fades out).
     std::shared_ptr<Speech> speech;
 
-    // ---- Targets (per-hotspot / per-item duplicates) ----
-    Hotspot* forHotspot = nullptr;
+    // ---- Targets (per-hotspot / per-item duplicates, and what an interaction menu is open for) ----
+    engine::Handle<Hotspot> forHotspot;
     std::shared_ptr<InvInstance> forInvInstance;
+    // An interaction menu has had the cursor on it (or on its hotspot) since it turned on: leaving
+    // them now closes it, by the settings' cancelling rule.
+    bool interactionCursorEntered = false;
 
     // ---- Layout ----
     FW_PositionType positionType = FW_PositionType::Centred;

@@ -8,6 +8,7 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
 #include "fw/core/saved_text.h"
 #include "fw/dialogue/speech_manager.h"
 #include "fw/input/player_input.h"
@@ -20,6 +21,7 @@
 #include "fw/ui/menus/menu.h"
 #include "fw/ui/menus/player_menus.h"
 #include "fw/ui/menus/subtitle_menus.h"
+#include "fw/ui/player_cursor.h"
 #include "fw/variables/gvar.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/text_tokens.h"
@@ -249,9 +251,7 @@ std::vector<InvInstancePtr> MenuInventoryBox::Items() const {
                 source.push_back(inventory->LastSelectedInstance());
             break;
         case InventoryBoxType::Container:
-            if (PlayerInput* input = KickStarter::playerInput())
-                if (Container* container = input->activeContainer.get())
-                    source = container->invCollection.invInstances;
+            if (Container* container = ShownContainer()) source = container->invCollection.invInstances;
             break;
         default:
             break;
@@ -263,6 +263,16 @@ std::vector<InvInstancePtr> MenuInventoryBox::Items() const {
         if (Contains(categoryIDs, instance->invItem->binID)) kept.push_back(instance);
     }
     return kept;
+}
+
+void MenuInventoryBox::OverrideContainer(Container* container) {
+    overrideContainer_ = container;
+}
+
+Container* MenuInventoryBox::ShownContainer() const {
+    if (Container* chosen = overrideContainer_.get()) return chosen;
+    PlayerInput* input = KickStarter::playerInput();
+    return input ? input->activeContainer.get() : nullptr;
 }
 
 void MenuInventoryBox::PreDisplay(int /*languageNumber*/) {
@@ -348,8 +358,7 @@ bool MenuInventoryBox::ProcessClick(Menu& menu, int slot, int buttonPressed) {
         return true;
     }
     if (inventoryBoxType == InventoryBoxType::Container) {
-        Container* container = nullptr;
-        if (PlayerInput* input = KickStarter::playerInput()) container = input->activeContainer.get();
+        Container* container = ShownContainer();
         if (!container || !instance) return true;
         if (containerSelectMode == ContainerSelectMode::SelectItemOnly) {
             inventory->SelectItem(instance);
@@ -372,9 +381,33 @@ bool MenuInventoryBox::ProcessClick(Menu& menu, int slot, int buttonPressed) {
         inventory->SetNull();
         return true;
     }
-    if (inventory->SelectedInstance() == instance) {
-        inventory->SetNull();
+    const InvInstancePtr selected = inventory->SelectedInstance();
+    if (selected == instance) {
+        // A stack selected a unit at a time takes one more; anything else lets go.
+        inventory->SelectItem(instance, selected->selectItemMode);
         return true;
+    }
+    inventory->SetLastClickedInstance(instance);
+    if (InvInstance::IsValid(selected)) {
+        if (!preventInteractions) inventory->Combine(selected, instance);
+        return true;
+    }
+    if (!preventInteractions) {
+        const SettingsManager* settings = KickStarter::settingsManager();
+        const FW_InteractionMethod method =
+            settings ? settings->interactionMethod : FW_InteractionMethod::ContextSensitive;
+        if (method == FW_InteractionMethod::ChooseHotspotThenInteraction &&
+            settings->selectInteractions == SelectInteractions::ClickingMenu) {
+            // The interaction menus offer what can be done with the item.
+            RuntimeInventory::Call_OnEnableInteractionMenus(nullptr, instance.get());
+            return true;
+        }
+        if (method == FW_InteractionMethod::ChooseInteractionThenHotspot)
+            if (PlayerCursor* cursor = KickStarter::playerCursor();
+                cursor && cursor->GetSelectedCursorID() >= 0) {
+                inventory->Use(instance, cursor->GetSelectedCursorID());
+                return true;
+            }
     }
     if (preventSelection) return true;
     inventory->SelectItem(instance);
@@ -492,7 +525,7 @@ void MenuInteraction::VisitFields(FieldVisitor& v) {
 
 void MenuInteraction::PreDisplay(int /*languageNumber*/) {
     shownIcons_.clear();
-    for (int icon : MenuSources::InteractionIcons()) {
+    for (int icon : MenuSources::InteractionIcons(parentMenu)) {
         if (fixedIcon && icon != iconID) continue;
         if (static_cast<int>(shownIcons_.size()) >= maxSlots) break;
         shownIcons_.push_back(icon);
@@ -521,7 +554,7 @@ std::shared_ptr<engine::Texture> MenuInteraction::GetSlotTexture(int slot) const
 bool MenuInteraction::ProcessClick(Menu& menu, int slot, int buttonPressed) {
     if (!MenuElement::ProcessClick(menu, slot, buttonPressed)) return false;
     const int icon = IconAt(slot);
-    if (icon >= 0 && MenuSources::RunInteraction(icon) && menu.appearType == AppearType::OnInteraction)
+    if (icon >= 0 && MenuSources::RunInteraction(&menu, icon) && menu.appearType == AppearType::OnInteraction)
         menu.TurnOff(true);
     return true;
 }

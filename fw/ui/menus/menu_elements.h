@@ -8,7 +8,10 @@
 //   MenuInventoryBox  one slot per item of the player's inventory (or the open container, the
 //                     selected item, the last selected item, or a list given by a script). A click
 //                     selects the slot's item, a click on the selected item or a secondary click
-//                     deselects; hovering puts the item's name on the hotspot label.
+//                     deselects; a click on another item while one is selected combines them, and a
+//                     click with a cursor interaction icon chosen uses the item with it (with menus
+//                     of interactions, the click opens them for the item instead). Hovering puts the
+//                     item's name on the hotspot label.
 //   MenuCrafting      the crafting grid's ingredient slots (a click places the selected item there, or
 //                     returns the slot's item to the inventory) or the output of the recipe the grid
 //                     satisfies (a click crafts it; with autoCreate it is made as soon as it matches).
@@ -30,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handle.h"
 #include "fw/actions/action_list_asset.h"
 #include "fw/inventory/inv_instance.h"
 #include "fw/ui/cursor_icon_base.h"
@@ -37,6 +41,7 @@
 
 namespace fw {
 
+class Container;
 class Recipe;
 
 // Gives a subclass its DuplicateSelf.
@@ -139,9 +144,14 @@ class MenuInventoryBox : public MenuElementOf<MenuInventoryBox> {
     InvInstancePtr GetInstance(int slot) const;
     // Every item the box can show, before scrolling.
     std::vector<InvInstancePtr> Items() const;
+    // A container box shows this container instead of the player's open one (null: the open one).
+    void OverrideContainer(Container* container);
+    // The container a Container box shows now, or null.
+    Container* ShownContainer() const;
 
   private:
     std::string CountText(const InvInstance& instance) const;
+    engine::Handle<Container> overrideContainer_;
 };
 
 class MenuCrafting : public MenuElementOf<MenuCrafting> {

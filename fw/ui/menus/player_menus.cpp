@@ -7,9 +7,12 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
+#include "fw/core/managers/settings_manager.h"
 #include "fw/core/saved_text.h"
 #include "fw/core/state_handler.h"
 #include "fw/input/player_input.h"
+#include "fw/interaction/hotspot.h"
+#include "fw/interaction/player_interaction.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/persistence/options.h"
 #include "fw/ui/menus/hotspot_label.h"
@@ -327,7 +330,8 @@ void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
 
 void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool updateElements) {
     const engine::Vector2 cursor = CursorGui();
-    if (menu.positionType == FW_PositionType::FollowCursor) menu.SetPosition(cursor, ScreenSize());
+    if (menu.positionType == FW_PositionType::FollowCursor || menu.positionType == FW_PositionType::OnHotspot)
+        menu.SetPosition(cursor, ScreenSize());
     if (justPosition) return;
     menu.HandleTransition();
 
@@ -391,12 +395,16 @@ void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, 
 
         case AppearType::OnInteraction:
             if (menu.IsEnabled()) {
+                // Paused by something else than this menu itself.
+                const bool pausedElsewhere = paused && (!menu.IsBlocking() || ArePauseMenusOn(menu.id));
                 const bool openedPausedForItem =
                     menu.gameStateWhenTurnedOn == GameState::Paused && menu.forInvInstance != nullptr;
-                if (paused && !openedPausedForItem)
+                if (pausedElsewhere && !openedPausedForItem) {
                     menu.ForceOff();
-                else
+                } else {
                     track();
+                    if (menu.IsOn()) CheckInteractionMenuCancelled(menu, inside);
+                }
             }
             break;
 
@@ -503,6 +511,130 @@ void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, 
     if (updateElements && menu.IsEnabled()) UpdateMenuElements(menu, languageNumber);
 }
 
+// ---- Interaction menus ----
+
+void PlayerMenus::OnEnable() {
+    interactionMenusSubscription_ =
+        EventManager::OnEnableInteractionMenus.Subscribe([this](Hotspot* hotspot, InvItem* item) {
+            // The event names the item; the instance is the one under the cursor, else the first
+            // one carried.
+            InvInstancePtr instance;
+            if (RuntimeInventory* inventory = KickStarter::runtimeInventory(); inventory && item) {
+                instance = inventory->HoverInstance();
+                if (!InvInstance::IsValid(instance) || instance->invItem != item)
+                    instance = inventory->GetInstance(item->id);
+            }
+            EnableInteractionMenus(hotspot, instance);
+        });
+}
+
+void PlayerMenus::OnDisable() {
+    interactionMenusSubscription_.Reset();
+}
+
+void PlayerMenus::EnableInteractionMenus(Hotspot* hotspot, const InvInstancePtr& item) {
+    const bool forItem = InvInstance::IsValid(item);
+    if (!hotspot && !forItem) return;
+    for (Menu* menu : AllMenus()) {
+        if (menu->appearType != AppearType::OnInteraction || menu->isDuplicate || menu->isLocked()) continue;
+        const bool sameTarget = forItem ? menu->forInvInstance == item
+                                        : !menu->forInvInstance && menu->forHotspot.get() == hotspot;
+        if (menu->IsOn() && sameTarget) continue;
+        if (menu->IsEnabled() && !sameTarget) menu->ForceOff(true);
+        menu->forHotspot = forItem ? nullptr : hotspot;
+        menu->forInvInstance = forItem ? item : nullptr;
+        for (auto& element : menu->elements) element->PreDisplay(LanguageNumber());
+        menu->TurnOn(true);
+    }
+    interactionMenuIsOn = false;
+    for (Menu* menu : AllMenus())
+        if (menu->appearType == AppearType::OnInteraction && menu->IsEnabled()) interactionMenuIsOn = true;
+}
+
+void PlayerMenus::CloseInteractionMenus() {
+    for (Menu* menu : AllMenus())
+        if (menu->appearType == AppearType::OnInteraction && menu->IsEnabled() && !menu->IsFadingOut())
+            menu->TurnOff(true);
+}
+
+// Closing rules of an interaction menu that is on: the player left the hotspot's vicinity (with the
+// setting), a click landed off the menu (ClickOffMenu), or the cursor left the menu - and, with
+// CursorLeavesMenuOrHotspot, the hotspot it is for - after having been on it.
+void PlayerMenus::CheckInteractionMenuCancelled(Menu& menu, bool inside) {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    if (!settings) return;
+    PlayerInteraction* interaction = KickStarter::playerInteraction();
+    Hotspot* target = menu.forHotspot.get();
+    if (target && settings->hotspotDetection == HotspotDetection::PlayerVicinity &&
+        settings->closeInteractionMenusIfPlayerLeavesVicinity && interaction &&
+        interaction->GetActiveHotspot() != target && interaction->GetHotspotMovingTo() != target) {
+        menu.TurnOff(true);
+        return;
+    }
+    switch (settings->cancelInteractions) {
+        case CancelInteractions::ClickOffMenu: {
+            PlayerInput* input = KickStarter::playerInput();
+            const MouseState state = input ? input->GetMouseState(false) : MouseState::Normal;
+            if (!inside && IsClick(state)) menu.TurnOff(true);
+            break;
+        }
+        case CancelInteractions::CursorLeavesMenu:
+        case CancelInteractions::CursorLeavesMenuOrHotspot: {
+            const bool overHotspot =
+                settings->cancelInteractions == CancelInteractions::CursorLeavesMenuOrHotspot && target &&
+                interaction && interaction->GetActiveHotspot() == target;
+            if (inside || overHotspot) {
+                menu.interactionCursorEntered = true;
+            } else if (menu.interactionCursorEntered) {
+                menu.TurnOff(true);
+            }
+            break;
+        }
+        case CancelInteractions::ViaScriptOnly:
+            break;
+    }
+}
+
+void PlayerMenus::ResetInventoryBoxes() {
+    const int language = LanguageNumber();
+    for (Menu* menu : AllMenus()) {
+        bool holdsItems = false;
+        for (auto& element : menu->elements)
+            if (dynamic_cast<MenuInventoryBox*>(element.get()) ||
+                dynamic_cast<MenuCrafting*>(element.get())) {
+                holdsItems = true;
+                element->PreDisplay(language);
+            }
+        if (holdsItems) menu->Recalculate(CursorGui(), ScreenSize());
+    }
+}
+
+void PlayerMenus::CreateRecipe() {
+    const int language = LanguageNumber();
+    for (Menu* menu : AllMenus()) {
+        bool changed = false;
+        for (auto& element : menu->elements)
+            if (auto* crafting = dynamic_cast<MenuCrafting*>(element.get());
+                crafting && crafting->craftingType == CraftingElementType::Output) {
+                crafting->PreDisplay(language);
+                changed = true;
+            }
+        if (changed) menu->Recalculate(CursorGui(), ScreenSize());
+    }
+}
+
+bool PlayerMenus::OverrideContainer(const std::string& menuName, const std::string& elementName,
+                                    Container* container) {
+    auto* box = dynamic_cast<MenuInventoryBox*>(GetElementWithName(menuName, elementName));
+    if (!box || box->inventoryBoxType != InventoryBoxType::Container) return false;
+    box->OverrideContainer(container);
+    if (Menu* menu = box->parentMenu) {
+        box->PreDisplay(LanguageNumber());
+        menu->Recalculate(CursorGui(), ScreenSize());
+    }
+    return true;
+}
+
 // ---- Clicks ----
 
 bool PlayerMenus::CanClick(const Menu& menu) const {
@@ -525,6 +657,12 @@ void PlayerMenus::CheckForInput() {
     if (!input) return;
     const MouseState state = input->GetMouseState(false);
     const engine::Vector2 cursor = CursorGui();
+    const bool draggedItem = draggingItem_;
+    draggingItem_ = input->GetDragState() == DragState::Inventory;
+    if (draggedItem && !draggingItem_) {
+        DropDraggedItem(cursor);
+        return;
+    }
 
     if (state == MouseState::HeldDown && heldElement_ && heldMenu_ && heldMenu_->IsEnabled()) {
         heldElement_->ProcessContinuousClick(*heldMenu_, heldSlot_, cursor);
@@ -558,6 +696,14 @@ void PlayerMenus::CheckForInput() {
                 heldMenu_ = &menu;
                 heldSlot_ = slot;
                 element->ProcessContinuousClick(menu, slot, cursor);
+            } else if (auto* box = dynamic_cast<MenuInventoryBox*>(element)) {
+                // With drag-and-drop, holding the selected item begins dragging it once it moves.
+                const SettingsManager* settings = KickStarter::settingsManager();
+                RuntimeInventory* inventory = KickStarter::runtimeInventory();
+                InvInstancePtr held = box->GetInstance(slot);
+                if (settings && settings->inventoryDragDrop && inventory && held &&
+                    inventory->SelectedInstance() == held && input->dragState == DragState::None)
+                    input->dragState = DragState::PreInventory;
             }
             return;
         }
@@ -574,6 +720,23 @@ void PlayerMenus::CheckForInput() {
             input->ResetMouseClick();
             input->ResetClick();
         }
+        return;
+    }
+}
+
+// A dragged item let go over another item in an inventory box is combined with it.
+void PlayerMenus::DropDraggedItem(engine::Vector2 cursor) {
+    RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (!inventory || !InvInstance::IsValid(inventory->SelectedInstance())) return;
+    std::vector<Menu*> all = AllMenus();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Menu& menu = **it;
+        if (!CanClick(menu) || !menu.IsPointInside(cursor)) continue;
+        int slot = 0;
+        auto* box = dynamic_cast<MenuInventoryBox*>(menu.ElementAt(cursor, slot));
+        InvInstancePtr target = box ? box->GetInstance(slot) : nullptr;
+        if (target && target != inventory->SelectedInstance() && !box->preventInteractions)
+            inventory->Combine(inventory->SelectedInstance(), target);
         return;
     }
 }

@@ -22,11 +22,14 @@
 #include "engine/math.h"
 #include "engine/texture.h"
 #include "fw/content/fields.h"
+#include "fw/core/event.h"
 #include "fw/core/menus_port.h"
+#include "fw/inventory/inv_instance.h"
 #include "fw/ui/menus/menu.h"
 
 namespace fw {
 
+class Hotspot;
 class MenuInput;
 class MenuInventoryBox;
 class MenuCrafting;
@@ -63,6 +66,9 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     bool foundCanKeyboardControl = false;
 
     void VisitFields(FieldVisitor& /*v*/) override {}
+    // Listens for the interaction system choosing a hotspot or item to open interaction menus for.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- Start-up ----
     // Rebuilds the runtime menus from the menu manager (none without one) and lays them out.
@@ -86,6 +92,16 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     void ForceOffSubtitles() override;
     void ShowConversation(const std::string& menuName, const std::string& elementName,
                           ConversationPort* conversation) override;
+    void CloseInteractionMenus() override;
+    // Lays out again every menu that holds an inventory box or a crafting element.
+    void ResetInventoryBoxes() override;
+    void CreateRecipe() override;
+    bool OverrideContainer(const std::string& menuName, const std::string& elementName,
+                           Container* container) override;
+
+    // ---- Interaction menus ----
+    // Turns the OnInteraction menus on for `hotspot` or `item` (the one that is given).
+    void EnableInteractionMenus(Hotspot* hotspot, const InvInstancePtr& item);
 
     // ---- Per menu ----
     // Positions `menu` for the cursor; unless justPosition, advances its transition, applies its
@@ -143,6 +159,9 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     bool CanClick(const Menu& menu) const;
     bool IsClickStateFromMenu() const;
     void UpdateMenuElements(Menu& menu, int languageNumber);
+    // The closing rules of an interaction menu that is on (see UpdateMenu).
+    void CheckInteractionMenuCancelled(Menu& menu, bool inside);
+    void DropDraggedItem(engine::Vector2 cursor);
 
     MenuElement* heldElement_ = nullptr;
     Menu* heldMenu_ = nullptr;
@@ -150,6 +169,8 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     Menu* lastMouseOverMenu_ = nullptr;
     MenuElement* lastMouseOverElement_ = nullptr;
     int lastMouseOverSlot_ = -1;
+    Subscription interactionMenusSubscription_;
+    bool draggingItem_ = false;  // an inventory item was being dragged last frame
 };
 
 template <class Record>

@@ -6,8 +6,12 @@
 
 #include "engine/image.h"
 #include "engine/texture.h"
+#include "fw/content/constant_id.h"
 #include "fw/core/saved_text.h"
+#include "fw/inventory/container.h"
 #include "fw/inventory/recipe.h"
+#include "fw/inventory/steps/action_container_open.h"
+#include "fw/inventory/steps/action_inventory_crafting.h"
 #include "fw/persistence/options.h"
 #include "fw/persistence/save_data.h"
 #include "fw/variables/gvar.h"
@@ -36,6 +40,17 @@ class MenuElementsTest : public menustest::MenusTest {
             inventory->items.back().id = id++;
             inventory->items.back().label = label;
         }
+    }
+    // Items Stick (1), Cloth (2) and Torch (3), and a recipe making the torch from the given items.
+    void AddTorchRecipe(std::initializer_list<int> ingredientIDs) {
+        AddItems({"Stick", "Cloth", "Torch"});
+        fw::Recipe torch;
+        torch.resultID = 3;
+        for (int id : ingredientIDs) {
+            torch.ingredients.emplace_back();
+            torch.ingredients.back().itemID = id;
+        }
+        inventory->recipes.push_back(torch);
     }
     // A bar along the top of the screen with three 20 x 20 slots, 5 pixels apart, each with its
     // own background picture.
@@ -338,13 +353,7 @@ TEST_F(MenuElementsTest, TogglesAndCyclesChangeWhatTheyControl) {
 }
 
 TEST_F(MenuElementsTest, CraftingSlotsTakeTheSelectedItemAndTheOutputMakesTheRecipe) {
-    AddItems({"Stick", "Cloth", "Torch"});
-    fw::Recipe torch;
-    torch.resultID = 3;
-    torch.ingredients.resize(2);
-    torch.ingredients[0].itemID = 1;
-    torch.ingredients[1].itemID = 2;
-    inventory->recipes.push_back(torch);
+    AddTorchRecipe({1, 2});
     fw::Menu menu = MakeMenu(7, "Crafting", AppearType::Manual);
     auto& grid = AddElement<fw::MenuCrafting>(menu, 1, "Grid");
     grid.numSlots = 2;
@@ -385,6 +394,56 @@ TEST_F(MenuElementsTest, CraftingSlotsTakeTheSelectedItemAndTheOutputMakesTheRec
     EXPECT_TRUE(std::none_of(items->craftingInvCollection.invInstances.begin(),
                              items->craftingInvCollection.invInstances.end(),
                              [](const fw::InvInstancePtr& i) { return fw::InvInstance::IsValid(i); }));
+}
+
+TEST_F(MenuElementsTest, StepsPointAContainerBoxAtAContainerAndMakeTheOutputLookForItsRecipe) {
+    AddTorchRecipe({1});
+    fw::Menu menu = MakeMenu(7, "Chest", AppearType::Manual);
+    auto& box = AddElement<fw::MenuInventoryBox>(menu, 1, "Contents");
+    box.inventoryBoxType = fw::InventoryBoxType::Container;
+    auto& output = AddElement<fw::MenuCrafting>(menu, 2, "Output");
+    output.craftingType = fw::CraftingElementType::Output;
+    manager->menus.push_back(std::move(menu));
+    Start();
+
+    world().BeginConstruction();
+    engine::Object* chest = world().CreateObject("Chest");
+    chest->AddComponent<fw::ConstantID>()->constantID = 40;
+    auto* container = chest->AddComponent<fw::Container>();
+    container->items.emplace_back(2, 1, std::vector<int>{});
+    world().EndConstruction();
+    Frames(1, kFrame);
+
+    fw::ActionContainerOpen open;
+    open.target.constantID = 40;
+    open.setElement = true;
+    open.menuName = "Chest";
+    open.containerElementName = "Contents";
+    open.AssignValues(nullptr);
+    open.Run();
+    auto* shown = dynamic_cast<fw::MenuInventoryBox*>(Runtime("Chest").GetElementWithName("Contents"));
+    EXPECT_EQ(shown->ShownContainer(), container);
+    ASSERT_EQ(shown->Items().size(), 1u);
+    EXPECT_EQ(shown->Items().front()->itemID, 2);
+    EXPECT_EQ(input->activeContainer.get(), nullptr) << "only the box shows it; the container is not opened";
+
+    fwtest::LogCapture log;
+    open.containerElementName = "Missing";
+    open.AssignValues(nullptr);
+    open.Run();
+    EXPECT_TRUE(log.Contains("Cannot find a container inventory box named 'Missing' in the menu 'Chest'",
+                             engine::LogLevel::Warning));
+
+    // The output of a menu that is off finds the recipe when the grid changes, and again when asked.
+    auto* items = fw::KickStarter::runtimeInventory();
+    auto* shownOutput = dynamic_cast<fw::MenuCrafting*>(Runtime("Chest").GetElementWithName("Output"));
+    items->craftingInvCollection.Add(std::make_shared<fw::InvInstance>(1, 1));
+    ASSERT_NE(shownOutput->activeRecipe, nullptr);
+    shownOutput->activeRecipe = nullptr;
+    fw::ActionInventoryCrafting craft;
+    craft.craftingMethod = fw::CraftingMethod::CreateRecipe;
+    craft.Run();
+    EXPECT_NE(shownOutput->activeRecipe, nullptr);
 }
 
 }  // namespace
