@@ -13,10 +13,12 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "apps/common/play_session.h"
+#include "engine/application.h"
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "fw/characters/player.h"
@@ -30,6 +32,8 @@
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/persistence/options.h"
 #include "fw/scenes/scene_changer.h"
+#include "fw/ui/menus/menu.h"
+#include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
 #include "log_capture.h"
 
@@ -37,41 +41,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pixels from the bottom left of the 1280 x 720 screen. The moor's camera shows 100 pixels to the
-// world unit about the origin, so a world point (x, y) is at (640 + 100 x, 360 + 100 y).
-constexpr const char* kScript = R"(# title: New game
-f60 move 640 277
-f70 click 0
-# the start cutscene plays out; then the door, too early (it refuses)
-f1100 move 1190 215
-f1110 click 0
-# the cairn: the oil flask
-f1900 move 110 185
-f1910 click 0
-# the wick and the flask onto the crafting slots, then the oiled wick out of the result slot
-f2600 move WICK
-f2610 click 0
-f2630 move ING1
-f2640 click 0
-f2660 move WICK
-f2670 click 0
-f2690 move ING2
-f2700 click 0
-f2720 move OUT
-f2730 click 0
-# the oiled wick (selected as it is made) on the lantern
-f2830 move 390 150
-f2840 click 0
-# the keeper: ask who she is, then tell her about the lantern
-f3500 move 700 230
-f3510 click 0
-f3900 tap 1
-f4400 tap 3
-# the door, open now
-f5200 move 1190 215
-f5210 click 0
-f6400 move 640 360
-)";
+// The title menu's buttons, pixels from the bottom of the screen (New game and Options at x = 640,
+// Quit, a shorter word, at x = 590).
+constexpr int kTitleOptionsY = 245;
+constexpr int kTitleQuitY = 181;
+
+// The bundled playthrough, the script the player runs headless when there is no display.
+const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
 
 enum class Var { WalkBegun = 0, FlaskTaken = 1, LanternLit = 2, DoorOpen = 3 };
 enum Item { kWick = 0, kFlask = 1, kOiledWick = 2 };
@@ -89,6 +65,25 @@ int Count(int item) {
     fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
     return inventory ? inventory->GetCount(item) : -1;
 }
+
+// Points the player's data folder (the options, the preferences) at `folder` for as long as it
+// lives, so that a run starts from the game's defaults and leaves the user's own data alone.
+class UserDataFolder {
+  public:
+    explicit UserDataFolder(const fs::path& folder) {
+        if (const char* was = std::getenv("FW_USER_DATA_DIR")) previous_ = was;
+        ::setenv("FW_USER_DATA_DIR", folder.c_str(), 1);
+    }
+    ~UserDataFolder() {
+        if (previous_)
+            ::setenv("FW_USER_DATA_DIR", previous_->c_str(), 1);
+        else
+            ::unsetenv("FW_USER_DATA_DIR");
+    }
+
+  private:
+    std::optional<std::string> previous_;
+};
 
 bool Selected(int item) {
     fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
@@ -111,17 +106,7 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
     const fs::path dir = fs::temp_directory_path() / ("fw_playthrough_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::string script = kScript;
-    auto put = [&script](const std::string& key, const std::string& at) {
-        for (std::size_t p = 0; (p = script.find(key, p)) != std::string::npos; p += at.size())
-            script.replace(p, key.size(), at);
-    };
-    // The inventory bar's slots: the first item, the two crafting slots and the result.
-    put("WICK", "324 670");
-    put("ING1", "704 670");
-    put("ING2", "768 670");
-    put("OUT", "848 670");
-    std::ofstream(dir / "playthrough.txt") << script;
+    UserDataFolder userData(dir / "user");
 
     // What must hold at each chosen frame; each of these frames is also written as a PNG.
     using Check = std::function<void()>;
@@ -201,7 +186,7 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
     apps::PlayOptions options;
     options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     options.headless = true;
-    options.script = dir / "playthrough.txt";
+    options.script = kScript;
     options.framesDir = dir;
     for (const auto& [frame, check] : checks) options.captureFrames.insert(frame);
     fw::Options::optionsData.reset();
@@ -234,6 +219,64 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
     EXPECT_GT(open.GetPixel(1210, 450).r, 200) << "light through the open door";
     const engine::Image card = frameAt(6300);
     EXPECT_GT(card.GetPixel(640, 420).r, 200);
+    fs::remove_all(dir);
+}
+
+// The title's Options: the sliders set the music, sound and speech volumes where they are clicked
+// (snapped to tenths), the toggle turns the subtitles off, Back returns to the title, and Quit ends
+// the run there and then.
+TEST(PlaythroughTest, TheTitlesOptionsSetTheVolumesAndSubtitlesAndQuitEndsTheRun) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_title_options_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserDataFolder userData(dir / "user");
+    // The options menu is 560 x 360 in the middle of the screen; its sliders run from x = 400 to 880.
+    std::ofstream(dir / "options.txt") << "f60 move 640 " << kTitleOptionsY << "\nf70 click 0\n"
+                                       << "f120 move 520 440\nf121 click 0\n"  // music: a quarter
+                                       << "f130 move 878 384\nf131 click 0\n"  // sound: full
+                                       << "f140 move 400 328\nf141 click 0\n"  // speech: none
+                                       << "f150 move 640 272\nf151 click 0\n"  // subtitles: off
+                                       << "f160 move 640 216\nf161 click 0\n"  // back
+                                       << "f220 move 590 " << kTitleQuitY << "\nf230 click 0\n"
+                                       << "f400 move 0 0\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = dir / "options.txt";
+    options.captureFrames = {125};
+    options.framesDir = dir;
+    fw::Options::optionsData.reset();
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    std::int64_t frame = 0;
+    bool backOnTitle = false;
+    while (session.Step()) {
+        ++frame;
+        if (frame == 1) {
+            ASSERT_TRUE(fw::Options::optionsData.has_value());
+            EXPECT_TRUE(fw::Options::optionsData->showSubtitles) << "on by default";
+        }
+        if (frame == 200) {
+            fw::PlayerMenus* menus = fw::KickStarter::playerMenus();
+            ASSERT_NE(menus, nullptr);
+            backOnTitle =
+                menus->GetMenuWithName("Title")->IsOn() && !menus->GetMenuWithName("Options")->IsOn();
+        }
+    }
+    EXPECT_TRUE(backOnTitle);
+    EXPECT_LT(frame, 300) << "Quit ends the run";
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::ResetQuitRequest();
+    ASSERT_TRUE(fw::Options::optionsData.has_value());
+    EXPECT_NEAR(fw::Options::optionsData->musicVolume, 0.3f, 0.11f);
+    EXPECT_FLOAT_EQ(fw::Options::optionsData->sfxVolume, 1.0f);
+    EXPECT_FLOAT_EQ(fw::Options::optionsData->speechVolume, 0.0f);
+    EXPECT_FALSE(fw::Options::optionsData->showSubtitles);
+    EXPECT_EQ(SceneName(), "Title");
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    session.Close();
     fs::remove_all(dir);
 }
 
