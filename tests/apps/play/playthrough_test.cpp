@@ -280,4 +280,53 @@ TEST(PlaythroughTest, TheTitlesOptionsSetTheVolumesAndSubtitlesAndQuitEndsTheRun
     fs::remove_all(dir);
 }
 
+// Space skips the start cutscene and Escape opens the pause menu (only the pause menu: the skip does
+// not also open it); Quit to title goes back to the title, whose New game starts the room again.
+TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_pause_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserDataFolder userData(dir / "user");
+    std::ofstream(dir / "pause.txt") << "f60 move 640 308\nf70 click 0\nf140 tap space\nf200 tap escape\n"
+                                     << "f240 move 640 274\nf250 click 0\n"  // Quit to title
+                                     << "f400 move 640 308\nf410 click 0\nf560 move 0 0\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = dir / "pause.txt";
+    fw::Options::optionsData.reset();
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    auto pauseOn = [] {
+        fw::PlayerMenus* menus = fw::KickStarter::playerMenus();
+        return menus && menus->GetMenuWithName("Pause")->IsOn();
+    };
+    std::int64_t frame = 0;
+    while (session.Step()) {
+        ++frame;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 190) {
+            EXPECT_EQ(SceneName(), "Moor");
+            EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
+            EXPECT_FALSE(pauseOn());
+        } else if (frame == 230) {
+            EXPECT_TRUE(pauseOn());
+            EXPECT_EQ(State(), fw::GameState::Paused);
+        } else if (frame == 380) {
+            EXPECT_EQ(SceneName(), "Title");
+            EXPECT_FALSE(pauseOn());
+            EXPECT_NE(State(), fw::GameState::Paused);
+        } else if (frame == 550) {
+            EXPECT_EQ(SceneName(), "Moor");
+            EXPECT_EQ(State(), fw::GameState::Cutscene) << "the start cutscene plays again";
+        }
+    }
+    EXPECT_GE(frame, 550);
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    session.Close();
+    fs::remove_all(dir);
+}
+
 }  // namespace
