@@ -21,6 +21,7 @@
 #include "engine/application.h"
 #include "engine/image.h"
 #include "engine/scene.h"
+#include "fw/audio/soundtrack.h"
 #include "fw/characters/player.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
@@ -85,6 +86,12 @@ class UserDataFolder {
     std::optional<std::string> previous_;
 };
 
+// The music track playing, -1 when none plays.
+int MusicTrack() {
+    fw::Music* music = fw::KickStarter::music();
+    return music && music->IsPlaying() ? music->GetCurrentTrackID() : -1;
+}
+
 bool Selected(int item) {
     fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
     return inventory && inventory->SelectedInstance() && inventory->SelectedInstance()->itemID == item;
@@ -117,12 +124,14 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
              EXPECT_EQ(State(), fw::GameState::Normal);
              EXPECT_EQ(fw::KickStarter::player(), nullptr);
              EXPECT_EQ(Count(kWick), 1) << "carried from the start";
+             EXPECT_EQ(MusicTrack(), 0) << "the title's music";
          }},
         {300,
          [] {
              EXPECT_EQ(SceneName(), "Moor");
              EXPECT_EQ(State(), fw::GameState::Cutscene) << "the start cutscene blocks";
              EXPECT_TRUE(Global(Var::WalkBegun));
+             EXPECT_EQ(MusicTrack(), 1) << "cross-faded to the moor's music";
              ASSERT_NE(fw::KickStarter::player(), nullptr);
              EXPECT_EQ(fw::KickStarter::player()->object()->name(), "Wanderer");
          }},
