@@ -218,7 +218,9 @@ void KickStarter::PreparePlayer() {
     if (chosen.player) SetPlayer(chosen.player);
     if (chosen.placedInScene) return;
     const SettingsManager* settings = settingsManager();
-    if (!player() && settings && settings->movementMethod != MovementMethod::None)
+    // A scene without player movement (a title screen, an end card) has no player to find.
+    const bool movesPlayer = &port != &PlayerPort::Null();
+    if (!player() && movesPlayer && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
     if (player()) port.HaltPlayer();
 }

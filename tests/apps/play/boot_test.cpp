@@ -15,6 +15,7 @@
 #include "apps/common/play_session.h"
 #include "engine/camera.h"
 #include "engine/image.h"
+#include "engine/scene.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/camera/main_camera.h"
@@ -40,18 +41,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An input script that chooses New game on the title screen, skips the moor's start cutscene when
+// `skip` is set, then plays `rest`. Written to a file of its own in the temporary folder.
+fs::path NewGameScript(const std::string& name, const std::string& rest, bool skip = false) {
+    const fs::path path =
+        fs::temp_directory_path() / ("fw_boot_" + name + "_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream out(path);
+    out << "f60 move 640 308\nf70 click 0\n";  // New game, in the middle of the title menu
+    if (skip) out << "f140 tap space\n";
+    out << rest;
+    return path;
+}
+
+// Steps the session until the moor is the running scene (the title's New game was chosen).
+bool StepIntoTheMoor(apps::PlaySession& session) {
+    for (int i = 0; i < 200; ++i) {
+        if (!session.Step()) return false;
+        engine::Scene* scene = fw::SceneChanger::CurrentScene();
+        if (scene && scene->name() == "Moor" && fw::KickStarter::player()) return true;
+    }
+    return false;
+}
+
 TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     fwtest::LogCapture log;
     apps::PlayOptions options;
     options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     options.headless = true;
-    options.maxFrames = 30;
+    options.maxFrames = 300;
     apps::PlaySession session;
     std::ostringstream said;
     fw::Options::optionsData.reset();
+    options.script = NewGameScript("boot", "");
     ASSERT_TRUE(session.Open(options, said)) << said.str();
     ASSERT_TRUE(fw::KickStarter::TestManagerPresence());
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.Step());
+    ASSERT_TRUE(StepIntoTheMoor(session));
 
     // The kick-starter of the scene is live and registered with the persistent state handler.
     fw::KickStarter* kickStarter = fw::KickStarter::kickStarter();
@@ -117,10 +141,10 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     EXPECT_EQ(player->object()->name(), "Wanderer");
     EXPECT_TRUE(handler->Characters().Contains(player));
 
-    // The settings' on-start list ran once and set its variable.
+    // The settings' on-start list ran once and set its variable; the moor's start cutscene runs.
     EXPECT_TRUE(handler->runAtLeastOnce);
     EXPECT_TRUE(fw::GlobalVariables::GetBooleanValue(0));
-    EXPECT_EQ(handler->gameState(), fw::GameState::Normal);
+    EXPECT_EQ(handler->gameState(), fw::GameState::Cutscene);
 
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     // Every subsystem the start-up asks for is there: no warning.
@@ -140,18 +164,17 @@ TEST(BootTest, AScriptedClickOnTheMoorWalksTheWandererThereRoundTheLantern) {
     const fs::path dir = fs::temp_directory_path() / ("fw_boot_walk_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path script = dir / "click.txt";
     // The moor's camera shows 100 pixels to the world unit about the origin: (190, 80) is (-4.5, -2.8).
-    std::ofstream(script) << "f5 move 190 80\nf5 click 0\nf500 move 190 80\n";
+    const fs::path script = NewGameScript("walk", "f200 move 190 80\nf200 click 0\nf700 move 190 80\n", true);
     apps::PlayOptions options;
     options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     options.headless = true;
     options.script = script;
-    options.maxFrames = 480;
+    options.maxFrames = 680;
     apps::PlaySession session;
     std::ostringstream said;
     ASSERT_TRUE(session.Open(options, said)) << said.str();
-    ASSERT_TRUE(session.Step());
+    ASSERT_TRUE(StepIntoTheMoor(session));
     fw::Player* player = fw::KickStarter::player();
     ASSERT_NE(player, nullptr);
     const engine::Vector3 start = player->transform().position();
@@ -174,6 +197,7 @@ TEST(BootTest, AScriptedClickOnTheMoorWalksTheWandererThereRoundTheLantern) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     session.Close();
     fs::remove_all(dir);
+    fs::remove(script);
 }
 
 // Frame 5 of a headless run of the bundled game with the pointer moved to (x, y) (pixels from the

@@ -44,18 +44,18 @@ TEST(PlaySessionTest, TheBundledGamePlaysHeadlessAndWritesTheFramesAsked) {
     fs::remove_all(out);
     fs::create_directories(out);
     fs::path script = out / "input.txt";
-    { std::ofstream(script) << "0.0 move 100 100\nf2 click 0\n"; }
+    { std::ofstream(script) << "0.0 move 100 100\nf2 click 0\nf90 move 100 100\n"; }
     apps::PlayOptions o;
     o.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     o.headless = true;
     o.script = script;
-    o.captureFrames = {3};
+    o.captureFrames = {90};
     o.framesDir = out;
     std::ostringstream said;
     ASSERT_EQ(apps::RunPlay(o, said), 0) << said.str();
-    engine::Image frame = engine::LoadImageFile((out / "frame_000003.png").string());
+    engine::Image frame = engine::LoadImageFile((out / "frame_000090.png").string());
     ASSERT_FALSE(frame.empty());
-    // The moon sits in the upper right of the opening scene; the background is not black.
+    // Once the title has faded in: the moon sits in its upper right; the background is not black.
     EXPECT_GT(frame.GetPixel(940, 160).r, 200);
     EXPECT_GT(frame.GetPixel(10, 10).b, 60);
     fs::remove_all(out);

@@ -151,19 +151,17 @@ TEST_F(KickStarterTest, SceneSpecificPlayerIDsAreStableAndNeverOverflow) {
     }
 }
 
-TEST_F(KickStarterTest, WithoutAPlayerTheStartUpWarnsWhenTheGameMovesOne) {
+// The warning itself, in a scene with player movement, is checked with the characters' player port.
+TEST_F(KickStarterTest, ASceneWithoutPlayerMovementLooksForNoPlayer) {
     auto settings = coretest::QuietSettings();
     fw::Resource::SetReferences(coretest::FullReferences(settings));
-    {
+    for (auto method : {fw::MovementMethod::None, fw::MovementMethod::PointAndClick}) {
+        settings->movementMethod = method;
         fwtest::LogCapture log;
         KickStarter::PreparePlayer();
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);  // movement method None
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        EXPECT_EQ(KickStarter::player(), nullptr);
     }
-    settings->movementMethod = fw::MovementMethod::PointAndClick;
-    fwtest::LogCapture log;
-    KickStarter::PreparePlayer();
-    EXPECT_TRUE(log.Contains("No Player found - this can be assigned in the Settings Manager.",
-                             engine::LogLevel::Warning));
 }
 
 TEST_F(KickStarterTest, SettingThePlayer) {

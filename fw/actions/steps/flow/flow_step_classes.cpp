@@ -4,6 +4,7 @@
 #include "fw/actions/steps/flow/action_access_list.h"
 #include "fw/actions/steps/flow/action_check_action_list.h"
 #include "fw/actions/steps/flow/action_comment.h"
+#include "fw/actions/steps/flow/action_end_game.h"
 #include "fw/actions/steps/flow/action_event.h"
 #include "fw/actions/steps/flow/action_list_check.h"
 #include "fw/actions/steps/flow/action_parallel.h"
@@ -38,6 +39,7 @@ void RegisterFlowStepClasses(ClassRegistry& registry) {
     registry.Register<Action, ActionRunCSbyNamebyVar>("ActionRunCSbyNamebyVar");
     registry.Register<Action, ActionAccessList>("ActionAccessList");
     registry.Register<Action, ActionListCheck>("ActionListCheck");
+    registry.Register<Action, ActionEndGame>("ActionEndGame");
 
     // Every kind of scene list (cutscenes, triggers, interactions...) answers the standard messages.
     MessageTargets::Register<ActionList>("Interact", [](ActionList& list) { list.Interact(); });

@@ -10,6 +10,7 @@
 #include "fw/ui/menus/menu_profiles_list.h"
 #include "fw/ui/menus/menu_timer.h"
 #include "fw/ui/menus/player_menus.h"
+#include "fw/ui/menus/steps/action_menu_state.h"
 
 namespace fw {
 
@@ -32,6 +33,8 @@ void RegisterMenuClasses(ClassRegistry& registry) {
     registry.Register<MenuElement, MenuSavesList>("MenuSavesList");
     registry.Register<MenuElement, MenuProfilesList>("MenuProfilesList");
     registry.Register<MenuElement, MenuJournal>("MenuJournal");
+
+    registry.Register<Action, ActionMenuState>("ActionMenuState");
 
     registry.RegisterManager<MenuManager>(ManagerKind::Menu);
 

@@ -1,0 +1,341 @@
+// The whole of Moorglass as far as it goes, played headless from one input script through the
+// player's own start-up: the title, New game, the start cutscene, trying the door too early, the
+// puzzle (the flask from the cairn, the wick soaked on the crafting slots, the lantern lit), the
+// conversation (whose last option only shows once the lantern burns), the door, the closing cutscene
+// and the end card. The run is checked at chosen frames and writes a PNG at each of them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "apps/common/play_session.h"
+#include "engine/application.h"
+#include "engine/image.h"
+#include "engine/scene.h"
+#include "fw/audio/soundtrack.h"
+#include "fw/characters/player.h"
+#include "fw/core/kick_starter.h"
+#include "fw/core/state_handler.h"
+#include "fw/dialogue/conversation.h"
+#include "fw/dialogue/dialog.h"
+#include "fw/dialogue/speech.h"
+#include "fw/input/player_input.h"
+#include "fw/inventory/inv_instance.h"
+#include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/options.h"
+#include "fw/scenes/scene_changer.h"
+#include "fw/ui/menus/menu.h"
+#include "fw/ui/menus/player_menus.h"
+#include "fw/variables/runtime_variables.h"
+#include "log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The title menu's buttons, pixels from the bottom of the screen (New game and Options at x = 640,
+// Quit, a shorter word, at x = 590).
+constexpr int kTitleOptionsY = 245;
+constexpr int kTitleQuitY = 181;
+
+// The bundled playthrough, the script the player runs headless when there is no display.
+const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
+
+enum class Var { WalkBegun = 0, FlaskTaken = 1, LanternLit = 2, DoorOpen = 3 };
+enum Item { kWick = 0, kFlask = 1, kOiledWick = 2 };
+
+bool Global(Var v) {
+    return fw::GlobalVariables::GetBooleanValue(static_cast<int>(v));
+}
+
+std::string SceneName() {
+    engine::Scene* scene = fw::SceneChanger::CurrentScene();
+    return scene ? scene->name() : "";
+}
+
+int Count(int item) {
+    fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
+    return inventory ? inventory->GetCount(item) : -1;
+}
+
+// Points the player's data folder (the options, the preferences) at `folder` for as long as it
+// lives, so that a run starts from the game's defaults and leaves the user's own data alone.
+class UserDataFolder {
+  public:
+    explicit UserDataFolder(const fs::path& folder) {
+        if (const char* was = std::getenv("FW_USER_DATA_DIR")) previous_ = was;
+        ::setenv("FW_USER_DATA_DIR", folder.c_str(), 1);
+    }
+    ~UserDataFolder() {
+        if (previous_)
+            ::setenv("FW_USER_DATA_DIR", previous_->c_str(), 1);
+        else
+            ::unsetenv("FW_USER_DATA_DIR");
+    }
+
+  private:
+    std::optional<std::string> previous_;
+};
+
+// The music track playing, -1 when none plays.
+int MusicTrack() {
+    fw::Music* music = fw::KickStarter::music();
+    return music && music->IsPlaying() ? music->GetCurrentTrackID() : -1;
+}
+
+bool Selected(int item) {
+    fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
+    return inventory && inventory->SelectedInstance() && inventory->SelectedInstance()->itemID == item;
+}
+
+fw::GameState State() {
+    fw::StateHandler* handler = fw::KickStarter::stateHandler();
+    return handler ? handler->gameState() : fw::GameState::Paused;
+}
+
+// What the player says or hears at this moment ("" when nobody speaks).
+std::string Spoken() {
+    fw::Dialog* dialog = fw::KickStarter::dialog();
+    return dialog && !dialog->speechList.empty() ? dialog->speechList.back()->displayText : "";
+}
+
+TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_playthrough_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserDataFolder userData(dir / "user");
+
+    // What must hold at each chosen frame; each of these frames is also written as a PNG.
+    using Check = std::function<void()>;
+    const std::map<std::int64_t, Check> checks = {
+        {50,
+         [] {
+             EXPECT_EQ(SceneName(), "Title");
+             EXPECT_EQ(State(), fw::GameState::Normal);
+             EXPECT_EQ(fw::KickStarter::player(), nullptr);
+             EXPECT_EQ(Count(kWick), 1) << "carried from the start";
+             EXPECT_EQ(MusicTrack(), 0) << "the title's music";
+         }},
+        {300,
+         [] {
+             EXPECT_EQ(SceneName(), "Moor");
+             EXPECT_EQ(State(), fw::GameState::Cutscene) << "the start cutscene blocks";
+             EXPECT_TRUE(Global(Var::WalkBegun));
+             EXPECT_EQ(MusicTrack(), 1) << "cross-faded to the moor's music";
+             ASSERT_NE(fw::KickStarter::player(), nullptr);
+             EXPECT_EQ(fw::KickStarter::player()->object()->name(), "Wanderer");
+         }},
+        {1050, [] { EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene is over"; }},
+        {1300,
+         [] {
+             EXPECT_EQ(State(), fw::GameState::Cutscene);
+             EXPECT_FALSE(Global(Var::DoorOpen));
+             EXPECT_EQ(Spoken().rfind("Locked.", 0), 0u) << Spoken();
+         }},
+        {1850,
+         [] {
+             EXPECT_EQ(SceneName(), "Moor") << "the door refused";
+             EXPECT_EQ(State(), fw::GameState::Normal);
+         }},
+        {2450,
+         [] {
+             EXPECT_TRUE(Global(Var::FlaskTaken));
+             EXPECT_EQ(Count(kFlask), 1);
+         }},
+        {2750,
+         [] {
+             EXPECT_EQ(Count(kWick), 0);
+             EXPECT_EQ(Count(kFlask), 0);
+             EXPECT_EQ(Count(kOiledWick), 1);
+             EXPECT_TRUE(Selected(kOiledWick)) << "the crafted item is selected";
+         }},
+        {3300,
+         [] {
+             EXPECT_TRUE(Global(Var::LanternLit));
+             EXPECT_EQ(Count(kOiledWick), 0) << "used up on the lantern";
+             EXPECT_FALSE(Global(Var::DoorOpen));
+         }},
+        {3800,
+         [] {
+             EXPECT_EQ(State(), fw::GameState::DialogOptions);
+             fw::PlayerInput* input = fw::KickStarter::playerInput();
+             ASSERT_NE(input, nullptr);
+             ASSERT_NE(input->activeConversation.get(), nullptr);
+             EXPECT_EQ(input->activeConversation.get()->GetCount(), 4) << "the lantern option is offered";
+         }},
+        {4200, [] { EXPECT_EQ(Spoken(), "I keep the moss, and the moss keeps me."); }},
+        {4700, [] { EXPECT_EQ(Spoken(), "So it does. Then the door is yours."); }},
+        {4900,
+         [] {
+             EXPECT_TRUE(Global(Var::DoorOpen));
+             EXPECT_EQ(State(), fw::GameState::Normal);
+         }},
+        {5800,
+         [] {
+             EXPECT_EQ(SceneName(), "Moor");
+             EXPECT_EQ(State(), fw::GameState::Cutscene) << "the closing cutscene";
+         }},
+        {6300,
+         [] {
+             EXPECT_EQ(SceneName(), "End");
+             EXPECT_EQ(fw::KickStarter::player(), nullptr);
+         }},
+    };
+
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = kScript;
+    options.framesDir = dir;
+    for (const auto& [frame, check] : checks) options.captureFrames.insert(frame);
+    fw::Options::optionsData.reset();
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    std::int64_t frame = 0;
+    while (session.Step()) {
+        ++frame;
+        auto at = checks.find(frame);
+        if (at == checks.end()) continue;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        at->second();
+    }
+    EXPECT_GE(frame, checks.rbegin()->first);
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    session.Close();
+
+    // The frames show what the checks saw: the title's menu box, the lantern's light once it burns,
+    // the open door's light, and the end card's lit glasshouse.
+    auto frameAt = [&dir](std::int64_t n) {
+        std::ostringstream name;
+        name << "frame_" << std::setw(6) << std::setfill('0') << n << ".png";
+        return engine::LoadImageFile((dir / name.str()).string());
+    };
+    for (const auto& [n, check] : checks) EXPECT_FALSE(frameAt(n).empty()) << n;
+    const engine::Image lit = frameAt(3300), before = frameAt(2750);
+    EXPECT_GT(lit.GetPixel(390, 470).r, before.GetPixel(390, 470).r) << "the lantern's glow";
+    const engine::Image open = frameAt(5800);
+    EXPECT_GT(open.GetPixel(1210, 450).r, 200) << "light through the open door";
+    const engine::Image card = frameAt(6300);
+    EXPECT_GT(card.GetPixel(640, 420).r, 200);
+    fs::remove_all(dir);
+}
+
+// The title's Options: the sliders set the music, sound and speech volumes where they are clicked
+// (snapped to tenths), the toggle turns the subtitles off, Back returns to the title, and Quit ends
+// the run there and then.
+TEST(PlaythroughTest, TheTitlesOptionsSetTheVolumesAndSubtitlesAndQuitEndsTheRun) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_title_options_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserDataFolder userData(dir / "user");
+    // The options menu is 560 x 360 in the middle of the screen; its sliders run from x = 400 to 880.
+    std::ofstream(dir / "options.txt") << "f60 move 640 " << kTitleOptionsY << "\nf70 click 0\n"
+                                       << "f120 move 520 440\nf121 click 0\n"  // music: a quarter
+                                       << "f130 move 878 384\nf131 click 0\n"  // sound: full
+                                       << "f140 move 400 328\nf141 click 0\n"  // speech: none
+                                       << "f150 move 640 272\nf151 click 0\n"  // subtitles: off
+                                       << "f160 move 640 216\nf161 click 0\n"  // back
+                                       << "f220 move 590 " << kTitleQuitY << "\nf230 click 0\n"
+                                       << "f400 move 0 0\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = dir / "options.txt";
+    options.captureFrames = {125};
+    options.framesDir = dir;
+    fw::Options::optionsData.reset();
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    std::int64_t frame = 0;
+    bool backOnTitle = false;
+    while (session.Step()) {
+        ++frame;
+        if (frame == 1) {
+            ASSERT_TRUE(fw::Options::optionsData.has_value());
+            EXPECT_TRUE(fw::Options::optionsData->showSubtitles) << "on by default";
+        }
+        if (frame == 200) {
+            fw::PlayerMenus* menus = fw::KickStarter::playerMenus();
+            ASSERT_NE(menus, nullptr);
+            backOnTitle =
+                menus->GetMenuWithName("Title")->IsOn() && !menus->GetMenuWithName("Options")->IsOn();
+        }
+    }
+    EXPECT_TRUE(backOnTitle);
+    EXPECT_LT(frame, 300) << "Quit ends the run";
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::ResetQuitRequest();
+    ASSERT_TRUE(fw::Options::optionsData.has_value());
+    EXPECT_NEAR(fw::Options::optionsData->musicVolume, 0.3f, 0.11f);
+    EXPECT_FLOAT_EQ(fw::Options::optionsData->sfxVolume, 1.0f);
+    EXPECT_FLOAT_EQ(fw::Options::optionsData->speechVolume, 0.0f);
+    EXPECT_FALSE(fw::Options::optionsData->showSubtitles);
+    EXPECT_EQ(SceneName(), "Title");
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    session.Close();
+    fs::remove_all(dir);
+}
+
+// Space skips the start cutscene and Escape opens the pause menu (only the pause menu: the skip does
+// not also open it); Quit to title goes back to the title, whose New game starts the room again.
+TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
+    fwtest::LogCapture log;
+    const fs::path dir = fs::temp_directory_path() / ("fw_pause_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserDataFolder userData(dir / "user");
+    std::ofstream(dir / "pause.txt") << "f60 move 640 308\nf70 click 0\nf140 tap space\nf200 tap escape\n"
+                                     << "f240 move 640 274\nf250 click 0\n"  // Quit to title
+                                     << "f400 move 640 308\nf410 click 0\nf560 move 0 0\n";
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = dir / "pause.txt";
+    fw::Options::optionsData.reset();
+    apps::PlaySession session;
+    std::ostringstream said;
+    ASSERT_TRUE(session.Open(options, said)) << said.str();
+    auto pauseOn = [] {
+        fw::PlayerMenus* menus = fw::KickStarter::playerMenus();
+        return menus && menus->GetMenuWithName("Pause")->IsOn();
+    };
+    std::int64_t frame = 0;
+    while (session.Step()) {
+        ++frame;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 190) {
+            EXPECT_EQ(SceneName(), "Moor");
+            EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
+            EXPECT_FALSE(pauseOn());
+        } else if (frame == 230) {
+            EXPECT_TRUE(pauseOn());
+            EXPECT_EQ(State(), fw::GameState::Paused);
+        } else if (frame == 380) {
+            EXPECT_EQ(SceneName(), "Title");
+            EXPECT_FALSE(pauseOn());
+            EXPECT_NE(State(), fw::GameState::Paused);
+        } else if (frame == 550) {
+            EXPECT_EQ(SceneName(), "Moor");
+            EXPECT_EQ(State(), fw::GameState::Cutscene) << "the start cutscene plays again";
+        }
+    }
+    EXPECT_GE(frame, 550);
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    session.Close();
+    fs::remove_all(dir);
+}
+
+}  // namespace
