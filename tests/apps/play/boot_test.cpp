@@ -90,7 +90,7 @@ TEST(BootTest, TheBundledGameStartsTheFrameworkThroughThePlayersPath) {
     engine::Object* persistent = fw::KickStarter::persistentEngine();
     ASSERT_NE(persistent, nullptr);
     EXPECT_EQ(persistent->name(), "PersistentEngine");
-    EXPECT_EQ(persistent->components().size(), 8u);  // as authored; a generated one has twelve
+    EXPECT_EQ(persistent->components().size(), 9u);  // as authored; a generated one has twelve
     EXPECT_NE(fw::KickStarter::runtimeVariables(), nullptr);
     EXPECT_NE(fw::KickStarter::actionListAssetManager(), nullptr);
     ASSERT_NE(fw::KickStarter::sceneChanger(), nullptr);
