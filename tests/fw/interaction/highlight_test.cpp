@@ -16,6 +16,7 @@
 #include "fw/core/state_handler.h"
 #include "fw/interaction/highlight.h"
 #include "fw/interaction/hotspot.h"
+#include "fw/ui/player_cursor.h"
 #include "interaction_test_support.h"
 
 namespace {
@@ -193,6 +194,31 @@ TEST_F(HighlightGameTest, TheDoorsIconShowsByTheIconDisplaySetting) {
         PointAt(2, 8);
         highlight->HighlightOffInstant();
         Frames(2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HighlightGameTest, WithUnhandledHotspotsHiddenOnlyAHotspotThatHandlesTheChosenIconShowsItsIcon) {
+    auto settings = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    settings->interactionMethod = fw::FW_InteractionMethod::ChooseInteractionThenHotspot;
+    settings->hideUnhandledHotspots = true;
+    settings->hotspotIconDisplay = fw::HotspotIconDisplay::Always;
+    fw::KickStarter::SetSettingsManager(settings);
+    fw::PlayerCursor* cursor = fw::KickStarter::playerCursor();
+    ASSERT_TRUE(cursor);
+    const engine::Texture* doorPicture = sprite->currentSprite()->texture.get();
+    const struct {
+        int cursorID;
+        bool shown;
+    } cases[] = {{1, true}, {0, false}, {-1, true}};  // Use is handled, Look at is not
+    for (const auto& c : cases) {
+        SCOPED_TRACE("cursor " + std::to_string(c.cursorID));
+        cursor->SetSelectedCursorID(c.cursorID);
+        Frames(2);
+        EXPECT_EQ(IconAlphaOverDoor(world().lastFrame(), doorPicture).has_value(), c.shown);
     }
 }
 
