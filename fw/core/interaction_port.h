@@ -21,6 +21,10 @@ class InteractionPort {
     virtual bool InPreInteractionCutscene() const = 0;
     // Deselects the active hotspot (at once when isInstant) and forgets it.
     virtual void DeselectHotspot(bool isInstant) = 0;
+    // Frame pass, with the cursor: every hotspot's icon and how strongly it shows.
+    virtual void UpdateHotspotIcons() = 0;
+    // GUI pass, with the cursor: the icons of hotspots drawn in screen space.
+    virtual void DrawHotspotIcons() = 0;
 
     static InteractionPort& Null();
 };

@@ -84,6 +84,8 @@ class NullInteractionPort final : public InteractionPort {
     void UpdateInteraction() override {}
     bool InPreInteractionCutscene() const override { return false; }
     void DeselectHotspot(bool) override {}
+    void UpdateHotspotIcons() override {}
+    void DrawHotspotIcons() override {}
 };
 
 class NullInventoryPort final : public InventoryPort {

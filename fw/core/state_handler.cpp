@@ -258,9 +258,15 @@ void StateHandler::Update() {
     }
     KickStarter::dialogPort()._Update();
     KickStarter::interactionPort().UpdateInteractionLabel();
-    if (!cursorIsOff) KickStarter::cursorPort().UpdateCursor();
+    if (!cursorIsOff) {
+        KickStarter::cursorPort().UpdateCursor();
+        KickStarter::interactionPort().UpdateHotspotIcons();
+    }
     if (!menuIsOff) KickStarter::menusPort().CheckForInput();
-    if (!interactionIsOff) KickStarter::interactionPort().UpdateInteraction();
+    if (!interactionIsOff) {
+        KickStarter::interactionPort().UpdateInteraction();
+        highlights.ForEach([](HighlightPort* highlight) { highlight->_Update(); });
+    }
     if (!menuIsOff) KickStarter::menusPort().UpdateAllMenus();
     const SettingsManager* settings = Settings();
     if (!movementIsOff && IsInGameplay() && settings && settings->movementMethod != MovementMethod::None)
@@ -297,6 +303,7 @@ void StateHandler::OnGUI() {
     if (!CanRun() || InLoadingScene()) return;
     if (!inputIsOff) KickStarter::inputPort().DrawDragLine();
     if (!menuIsOff) KickStarter::menusPort().DrawMenus();
+    if (!cursorIsOff) KickStarter::interactionPort().DrawHotspotIcons();
     if (!cursorIsOff) KickStarter::cursorPort().DrawCursor();
     if (!cursorIsOff) KickStarter::inventoryPort().DrawSelectedInventoryCount();
     if (!cameraIsOff) KickStarter::cameraPort().DrawCameraFade();

@@ -23,6 +23,7 @@
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
 #include "fw/core/fw_types.h"
+#include "fw/core/highlight_port.h"
 #include "fw/core/registry.h"
 #include "fw/core/sound_port.h"
 #include "fw/core/soundtrack_port.h"
@@ -104,8 +105,9 @@ class StateHandler : public engine::Component, public Authored {
     // Raises OnRegisterHotspot / OnUnregisterHotspot when the set changes.
     void Register(ComponentRef<Hotspot> item);
     void Unregister(Hotspot* item);
-    void Register(ComponentRef<Highlight> item) { highlights.Add(item); }
-    void Unregister(const Highlight* item) { highlights.Remove(item); }
+    // Highlights register as what the core asks of them (Highlight implements HighlightPort).
+    void Register(ComponentRef<HighlightPort> item) { highlights.Add(item); }
+    void Unregister(const HighlightPort* item) { highlights.Remove(item); }
     void Register(ComponentRef<FW_Trigger> item) { triggers.Add(item); }
     void Unregister(const FW_Trigger* item) { triggers.Remove(item); }
     void Register(ComponentRef<_Camera> item) { cameras.Add(item); }
@@ -204,7 +206,7 @@ class StateHandler : public engine::Component, public Authored {
     Registry<DragBase> dragBases;
     Registry<Parallax2D> parallax2Ds;
     Registry<Hotspot> hotspots;
-    Registry<Highlight> highlights;
+    Registry<HighlightPort> highlights;
     Registry<FW_Trigger> triggers;
     Registry<_Camera> cameras;
     Registry<SoundPort> sounds;

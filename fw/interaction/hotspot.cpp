@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 #include "fw/characters/player.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
@@ -14,6 +15,7 @@
 #include "fw/interaction/player_interaction.h"
 #include "fw/inventory/runtime_inventory.h"
 #include "fw/ui/cursor_manager.h"
+#include "fw/ui/player_cursor.h"
 
 namespace fw {
 
@@ -64,6 +66,7 @@ void Hotspot::VisitFields(FieldVisitor& v) {
     v.Field("walkToMarker", walkToMarker);
     v.Field("centrePoint", centrePoint);
     v.Field("centrePointOverrides", centrePointOverrides);
+    v.Field("highlight", highlight);
     v.Field("interactiveBoundary", interactiveBoundary);
     v.Field("doubleClickingHotspot", doubleClickingHotspot);
     v.Field("playerTurnsHead", playerTurnsHead);
@@ -263,6 +266,67 @@ std::optional<engine::Vector2> Hotspot::GetIconScreenPosition() const {
     return engine::Vector2{screen.x, screen.y};
 }
 
+// ---- Icon ----
+
+const CursorIcon* Hotspot::GetMainIcon() {
+    int id = -1;
+    if (provideUseInteraction)
+        if (const Button* first = GetFirstUseButton()) id = first->iconID;
+    if (id != mainIconID_) {
+        mainIconID_ = id;
+        mainIcon_.reset();
+        const CursorManager* cursors = KickStarter::cursorManager();
+        const CursorIcon* icon = cursors && id >= 0 ? cursors->GetCursorIcon(id) : nullptr;
+        if (icon && icon->texture) mainIcon_ = *icon;
+    }
+    return mainIcon_ ? &*mainIcon_ : nullptr;
+}
+
+void Hotspot::UpdateIcon() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    GetMainIcon();
+    const Highlight* h = highlight.get();
+    switch (settings ? settings->hotspotIconDisplay : HotspotIconDisplay::Never) {
+        case HotspotIconDisplay::Never:
+            iconAlpha = 0.0f;
+            break;
+        case HotspotIconDisplay::Always:
+            iconAlpha = 1.0f;
+            break;
+        case HotspotIconDisplay::OnlyWhenHighlighting:
+            iconAlpha = h ? h->GetHighlightIntensity() : (selected_ ? 1.0f : 0.0f);
+            break;
+        case HotspotIconDisplay::OnlyWhenFlashing:
+            iconAlpha = h && h->IsFlashing() ? h->GetHighlightIntensity() : 0.0f;
+            break;
+    }
+}
+
+void Hotspot::DrawIcon() {
+    if (!IsOn() || iconAlpha <= 0.0f || !mainIcon_) return;
+    const std::optional<engine::Vector2> screen = GetIconScreenPosition();
+    if (!screen) return;
+    const float height = static_cast<float>(engine::World::Instance().screen().height);
+    mainIcon_->Draw(engine::World::Instance().gui(), {screen->x, height - screen->y}, false,
+                    {1.0f, 1.0f, 1.0f, iconAlpha});
+}
+
+bool Hotspot::UpdateUnhandledVisibility() {
+    bool handled = false;
+    const RuntimeInventory* inventory = KickStarter::runtimeInventory();
+    if (inventory && InvInstance::IsValid(inventory->SelectedInstance())) {
+        handled =
+            HasEnabledInvInteraction(inventory->SelectedInstance()->itemID) || provideUnhandledInvInteraction;
+    } else {
+        const PlayerCursor* cursor = KickStarter::playerCursor();
+        const int cursorID = cursor ? cursor->GetSelectedCursorID() : -1;
+        handled = cursorID < 0 || HasEnabledUseInteraction(cursorID) ||
+                  (provideUnhandledUseInteraction && !unhandledUseButton.isDisabled);
+    }
+    if (!handled) iconAlpha = 0.0f;
+    return handled;
+}
+
 // ---- Script entry points ----
 
 void Hotspot::RunUseInteraction(int iconID) {
@@ -292,12 +356,14 @@ void Hotspot::RunInventoryInteraction(const InvInstancePtr& instance) {
 void Hotspot::Select() {
     if (selected_) return;
     selected_ = true;
+    if (Highlight* h = highlight.get(); h && h->highlightWhenSelected) h->HighlightOn();
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnChangeHotspot(this, true);
 }
 
 void Hotspot::Deselect() {
     if (!selected_) return;
     selected_ = false;
+    if (Highlight* h = highlight.get(); h && h->highlightWhenSelected) h->HighlightOff();
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnChangeHotspot(this, false);
 }
 

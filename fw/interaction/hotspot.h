@@ -22,8 +22,10 @@
 #include "fw/content/fields.h"
 #include "fw/content/scene_ref.h"
 #include "fw/interaction/button.h"
+#include "fw/interaction/highlight.h"
 #include "fw/interaction/interaction_enums.h"
 #include "fw/inventory/inv_instance.h"
+#include "fw/ui/cursor_icon.h"
 
 namespace engine {
 class Collider;
@@ -72,6 +74,8 @@ class Hotspot : public engine::Component, public Authored {
     bool playerTurnsHead = true;
     bool canBeLowerCase = false;
     bool isOn = true;
+    // Brightened while the hotspot is selected (when its highlightWhenSelected is on).
+    SceneRef<Highlight> highlight;
 
     // ---- Run time ----
     int lastInteractionIndex = 0;
@@ -130,19 +134,40 @@ class Hotspot : public engine::Component, public Authored {
     std::optional<engine::Vector2> GetIconScreenPosition() const;
     engine::Collider* GetCollider() const;
 
+    // ---- Icon ----
+    // How strongly the icon shows (0-1), set by UpdateIcon from the settings' hotspotIconDisplay:
+    // always full for Always; the highlight's intensity while it is highlighting (OnlyWhenHighlighting;
+    // without a highlight, full while selected) or while it flashes or pulses (OnlyWhenFlashing).
+    float iconAlpha = 0.0f;
+    // The icon shown: the cursor icon of the first enabled use button, when it has a texture; null
+    // otherwise. Refreshed when that button's icon changes.
+    const CursorIcon* GetMainIcon();
+    // Takes the main icon from the cursor manager again (after buttons were switched on or off).
+    void ResetMainIcon() { mainIconID_ = kNoIconYet; }
+    void UpdateIcon();
+    // Draws the icon at iconAlpha on the GUI, centred at GetIconScreenPosition. Nothing while the
+    // hotspot is off or the icon is transparent.
+    void DrawIcon();
+    // When interactions are chosen before the hotspot and unhandled hotspots are hidden: whether this
+    // hotspot handles the chosen icon or the selected item. A hidden hotspot shows no icon.
+    bool UpdateUnhandledVisibility();
+
     // ---- Script entry points: the same flow as a click ----
     void RunUseInteraction(int iconID = -1);
     void RunExamineInteraction();
     void RunInventoryInteraction(int itemID);
     void RunInventoryInteraction(const InvInstancePtr& instance);
 
-    // ---- Selection (by PlayerInteraction) ----
+    // ---- Selection (by PlayerInteraction): switches the highlight on and off ----
     void Select();
     void Deselect();
     bool IsSelected() const { return selected_; }
 
   private:
+    static constexpr int kNoIconYet = -2;
     bool selected_ = false;
+    int mainIconID_ = kNoIconYet;  // the cursor icon copied into mainIcon_, -1 for none
+    std::optional<CursorIcon> mainIcon_;
 };
 
 }  // namespace fw

@@ -188,6 +188,29 @@ void PlayerInteraction::ShowHotspotCursor() {
     cursor->SetHotspotIcon(icon);
 }
 
+void PlayerInteraction::UpdateHotspotIcons() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    StateHandler* state = KickStarter::stateHandler();
+    if (!settings || !state) return;
+    const bool hideUnhandled =
+        settings->interactionMethod == FW_InteractionMethod::ChooseInteractionThenHotspot &&
+        settings->hideUnhandledHotspots;
+    const bool showIcons = settings->hotspotIconDisplay != HotspotIconDisplay::Never;
+    state->Hotspots().ForEach([&](Hotspot* hotspot) {
+        if (hideUnhandled && !hotspot->UpdateUnhandledVisibility()) return;
+        if (showIcons) hotspot->UpdateIcon();
+    });
+}
+
+void PlayerInteraction::DrawHotspotIcons() {
+    const SettingsManager* settings = KickStarter::settingsManager();
+    StateHandler* state = KickStarter::stateHandler();
+    if (!settings || !state || settings->hotspotIconDisplay == HotspotIconDisplay::Never ||
+        settings->hotspotDrawing != ScreenWorld::ScreenSpace)
+        return;
+    state->Hotspots().ForEach([](Hotspot* hotspot) { hotspot->DrawIcon(); });
+}
+
 void PlayerInteraction::DeselectHotspot(bool /*isInstant*/) {
     SetActiveHotspot(nullptr);
 }

@@ -54,6 +54,10 @@ class PlayerInteraction : public engine::Component, public Authored, public Inte
     void UpdateInteractionLabel() override;
     void UpdateInteraction() override;
     bool InPreInteractionCutscene() const override { return inPreInteractionCutscene; }
+    // Unless the settings' hotspotIconDisplay is Never: each registered hotspot's UpdateIcon, and
+    // with hotspotDrawing ScreenSpace its DrawIcon (drawing in world space is not offered yet).
+    void UpdateHotspotIcons() override;
+    void DrawHotspotIcons() override;
     void DeselectHotspot(bool isInstant) override;
 
     // ---- Clicks ----

@@ -253,7 +253,7 @@ std::shared_ptr<engine::Texture> CursorIconBase::Draw(engine::Vector2 centre, bo
 }
 
 std::shared_ptr<engine::Texture> CursorIconBase::Draw(engine::DrawList& list, engine::Vector2 centre,
-                                                      bool canAnimate) {
+                                                      bool canAnimate, engine::Color tint) {
     if (!texture) return nullptr;
     float side = size;
     const CursorManager* cursors = KickStarter::cursorManager();
@@ -265,11 +265,11 @@ std::shared_ptr<engine::Texture> CursorIconBase::Draw(engine::DrawList& list, en
 
     if (isAnimated && numFrames >= 1) {
         std::shared_ptr<engine::Texture> frame = GetFrameTexture(canAnimate);
-        if (frame) list.AddQuad(frame, box);
+        if (frame) list.AddQuad(frame, box, {0, 0, 1, 1}, tint);
         return frame;
     }
     std::shared_ptr<engine::Texture> whole = Texture2D();
-    list.AddQuad(whole, ScaleToFit(box, whole->width(), whole->height()));
+    list.AddQuad(whole, ScaleToFit(box, whole->width(), whole->height()), {0, 0, 1, 1}, tint);
     return whole;
 }
 

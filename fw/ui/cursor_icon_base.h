@@ -89,8 +89,10 @@ class CursorIconBase {
     // only inside the GUI pass). An animated icon advances when `canAnimate` or alwaysAnimate and shows
     // its first frame otherwise. Returns the texture drawn, or null.
     std::shared_ptr<engine::Texture> Draw(engine::Vector2 centre, bool canAnimate = true);
+    // `tint` multiplies the icon (its alpha fades it).
     std::shared_ptr<engine::Texture> Draw(engine::DrawList& list, engine::Vector2 centre,
-                                          bool canAnimate = true);
+                                          bool canAnimate = true,
+                                          engine::Color tint = engine::Color::White());
     // Draws into `rect`: an animated icon its current frame, advancing while `isActive` or
     // alwaysAnimate (otherwise it restarts and shows its first frame); a still icon the whole texture.
     void DrawAsInteraction(const engine::Rect& rect, bool isActive);

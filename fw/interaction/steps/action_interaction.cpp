@@ -50,6 +50,7 @@ float ActionInteraction::Run() {
             change(target->invButtons, "Inventory");
             break;
     }
+    target->ResetMainIcon();
     return 0;
 }
 

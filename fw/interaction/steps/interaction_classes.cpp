@@ -12,6 +12,7 @@ namespace fw {
 void RegisterInteractionClasses(ClassRegistry& registry) {
     registry.Register<engine::Component, Hotspot>("Hotspot");
     registry.Register<engine::Component, InteractiveBoundary>("InteractiveBoundary");
+    registry.Register<engine::Component, Highlight>("Highlight");
     registry.Register<engine::Component, DetectHotspots>("DetectHotspots");
     registry.Register<engine::Component, PlayerInteraction>("PlayerInteraction");
     registry.Register<engine::Component, SetInteractionParameters>("SetInteractionParameters");

@@ -84,13 +84,16 @@ class InteractionGameTest : public fwtest::WorldTest {
   protected:
     static constexpr double kFrame = 0.02;
 
+    // The fixture game loaded; other fixtures built on the same room override it.
+    virtual std::string FixtureDir() const { return FW_FIXTURES_DIR "/interaction"; }
+
     void SetUp() override {
         fwtest::WorldTest::SetUp();
         fw::Resource::Clear();
         fw::KickStarter::ClearVariables();
         apps::RegisterAllClasses();  // every class, as the player app registers them
         fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/interaction", errors);
+        game = fw::Game::Load(FixtureDir(), errors);
         ASSERT_TRUE(game && errors.empty()) << errors.ToString();
         fw::Resource::InstallGame(*game);
         game->Install(world());
