@@ -23,6 +23,7 @@
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
+#include "fw/dialogue/conversation.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
@@ -808,6 +809,51 @@ TEST_F(SavesMenusTest, MenusMarkedSoAreLeftOutOfTheThumbnail) {
     EXPECT_EQ(shown.g, 0);
     EXPECT_FALSE(hidden.r == 255 && hidden.g == 0 && hidden.b == 0);
     world().SetBackend(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The conversation's options come back as they were saved, whether the save is loaded in its own
+// scene or from another one.
+TEST_F(SaveSystemTest, ConversationOptionStatesComeBackWithALoad) {
+    StartGame(kGarden);
+    auto talk = [this] { return world().Find("Talk")->GetComponent<fw::Conversation>(); };
+    ASSERT_NE(talk(), nullptr);
+    talk()->TurnOptionOn(2);
+    talk()->SetOptionState(3, false, true);
+    talk()->GetOptionWithID(1)->hasBeenChosen = true;
+    SaveInto(1);
+    auto expectSaved = [&] {
+        const auto& o = talk()->options;
+        ASSERT_EQ(o.size(), 3u);
+        EXPECT_TRUE(o[0].isOn && o[1].isOn);
+        EXPECT_FALSE(o[2].isOn);
+        EXPECT_TRUE(o[2].isLocked);
+        EXPECT_TRUE(o[0].hasBeenChosen);
+        EXPECT_FALSE(o[1].hasBeenChosen);
+    };
+
+    talk()->SetOptionState(2, false, false);
+    talk()->SetOptionState(3, true, false);
+    talk()->GetOptionWithID(1)->hasBeenChosen = false;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    {
+        SCOPED_TRACE("same scene");
+        expectSaved();
+    }
+
+    fw::KickStarter::sceneChanger()->ChangeScene(kHall, false);
+    for (int i = 0; i < 20 && activeName() != "Hall"; ++i) Frames(1);
+    ASSERT_EQ(activeName(), "Hall");
+    ASSERT_TRUE(saves()->LoadGame(1));
+    for (int i = 0; i < 30 && activeName() != "Garden"; ++i) Frames(1);
+    Frames(3);
+    ASSERT_EQ(activeName(), "Garden");
+    SCOPED_TRACE("from another scene");
+    expectSaved();
 }
 
 }  // namespace
