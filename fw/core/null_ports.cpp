@@ -189,6 +189,22 @@ class NullSaveSystemPort final : public SaveSystemPort {
     }
     void SaveAutoSave() override {}
     void DeleteProfileSaves(int) override {}
+    int GetNumSlots() const override { return 0; }
+    int GetSaveSlotID(int) const override { return -1; }
+    std::string GetSaveSlotLabel(int, int, bool) const override { return {}; }
+    std::shared_ptr<engine::Texture> GetSaveSlotScreenshot(int, int, bool) const override { return nullptr; }
+    bool HasAutosave() const override { return false; }
+    bool CanSaveNewGame() const override { return false; }
+    bool SaveGame(int, int, bool, bool, const std::string&) override { return false; }
+    bool SaveNewGame(bool, const std::string&) override { return false; }
+    bool LoadGame(int, int, bool) override { return false; }
+    void GatherImportFiles(const std::string&, const std::string&, int) override {}
+    int GetNumImportSlots() const override { return 0; }
+    std::string GetImportSlotLabel(int, int, bool) const override { return {}; }
+    std::shared_ptr<engine::Texture> GetImportSlotScreenshot(int, int, bool) const override {
+        return nullptr;
+    }
+    bool ImportGame(int, int, bool) override { return false; }
 };
 
 class NullLevelStorageInitPort final : public LevelStorageInitPort {

@@ -1,11 +1,19 @@
 // What the layers below the save system ask of it: the start of every scene (which finishes a load
-// that is under way), the autosave that an action list asks for when it ends, and deleting the save
-// slots of a profile that is being deleted.
+// that is under way), the autosave that an action list asks for when it ends, deleting the save
+// slots of a profile that is being deleted, and what a saves list in the menus shows and does (the
+// slots with their labels and thumbnails, saving, loading and importing from them).
 //
 // Implemented by SaveSystem; KickStarter::saveSystemPort() finds it on the persistent engine object.
 // Without one, the null port starts every scene the ordinary way (announce it, restore its stored
 // record, start it, end the change) and has no slots to save into or delete.
 #pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Texture;
+}
 
 namespace fw {
 
@@ -19,6 +27,33 @@ class SaveSystemPort {
     virtual void SaveAutoSave() = 0;
     // Deletes every save slot of the profile (only when the game uses profiles).
     virtual void DeleteProfileSaves(int profileID) = 0;
+
+    // ---- What a saves list reads (the slots found for the active profile, in list order) ----
+    virtual int GetNumSlots() const = 0;
+    // The save ID of the slot at `index`; -1 outside the list.
+    virtual int GetSaveSlotID(int index) const = 0;
+    // By ID (useSaveID) or by index in the list.
+    virtual std::string GetSaveSlotLabel(int elementSlot, int saveID, bool useSaveID) const = 0;
+    virtual std::shared_ptr<engine::Texture> GetSaveSlotScreenshot(int elementSlot, int saveID,
+                                                                   bool useSaveID) const = 0;
+    virtual bool HasAutosave() const = 0;
+    // A new slot can be made (room under maxSaves and a free ID).
+    virtual bool CanSaveNewGame() const = 0;
+
+    // ---- What a saves list does; each is false when nothing was started ----
+    virtual bool SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
+                          const std::string& newLabel) = 0;
+    virtual bool SaveNewGame(bool overwriteLabel, const std::string& newLabel) = 0;
+    virtual bool LoadGame(int elementSlot, int saveID, bool useSaveID) = 0;
+
+    // ---- Another game's saves, offered for importing ----
+    virtual void GatherImportFiles(const std::string& projectName, const std::string& filePrefix,
+                                   int boolID) = 0;
+    virtual int GetNumImportSlots() const = 0;
+    virtual std::string GetImportSlotLabel(int elementSlot, int saveID, bool useSaveID) const = 0;
+    virtual std::shared_ptr<engine::Texture> GetImportSlotScreenshot(int elementSlot, int saveID,
+                                                                     bool useSaveID) const = 0;
+    virtual bool ImportGame(int elementSlot, int saveID, bool useSaveID) = 0;
 
     static SaveSystemPort& Null();
 };

@@ -161,6 +161,12 @@ class StateHandler : public engine::Component, public Authored {
     // its audio classes are not registered).
     SoundtrackPort* GetMusicEngine();
     SoundtrackPort* GetAmbienceEngine();
+    // Before a save that is written on a worker thread: each engine that exists keeps its playback
+    // position, read here on the main thread, for the record.
+    void PrepareSaveBeforeThreading() {
+        if (SoundtrackPort* music = music_.get()) music->PrepareSaveBeforeThreading();
+        if (SoundtrackPort* ambience = ambience_.get()) ambience->PrepareSaveBeforeThreading();
+    }
 
     // ---- Passes (the engine calls them) ----
     void OnEnable() override;

@@ -28,6 +28,7 @@
 #include "fw/persistence/serializer.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
+#include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/variables_save_text.h"
 
@@ -269,6 +270,11 @@ bool SaveSystem::CanSaveNewGame() const {
     return GetNumSaves(true) < maxSaves && NewSaveID() < MAX_SAVES;
 }
 
+int SaveSystem::GetSaveSlotID(int index) const {
+    if (index < 0 || index >= GetNumSlots()) return -1;
+    return foundSaveFiles[static_cast<std::size_t>(index)].saveID;
+}
+
 std::string SaveSystem::GetSaveSlotLabel(int elementSlot, int saveID, bool useSaveID) const {
     if (foundSaveFiles.empty()) return "Save game file";
     if (useSaveID) {
@@ -416,8 +422,10 @@ std::shared_ptr<engine::Texture> SaveSystem::GetScreenshotTexture() const {
 
 engine::Routine SaveSystem::ScreenshotThenSave() {
     isTakingSaveScreenshot_ = true;
+    if (PlayerMenus* menus = KickStarter::playerMenus()) menus->PreScreenshotBackup();
     co_await engine::EndOfFrame();
     std::shared_ptr<engine::Texture> texture = GetScreenshotTexture();
+    if (PlayerMenus* menus = KickStarter::playerMenus()) menus->PostScreenshotBackup();
     isTakingSaveScreenshot_ = false;
     if (!pendingSave_) co_return;
     PendingSave pending = std::move(*pendingSave_);
@@ -460,8 +468,12 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
     if (ActionListAssetManager* assets = KickStarter::actionListAssetManager())
         main.activeAssetLists = assets->GetSaveData();
     if (levels) main = levels->SavePersistentData(main);
-    if (StateHandler* state = KickStarter::stateHandler()) main = state->SaveMainData(main);
     const SettingsManager* settings = KickStarter::settingsManager();
+    const bool threaded = settings && settings->saveWithThreading;
+    if (StateHandler* state = KickStarter::stateHandler()) {
+        if (threaded) state->PrepareSaveBeforeThreading();
+        main = state->SaveMainData(main);
+    }
     if (settings) main.movementMethod = static_cast<int>(settings->movementMethod);
     if (Player* player = KickStarter::player()) main.currentPlayerID = player->ID;
     if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) {
@@ -471,6 +483,7 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
         main.isGivingItem = inv.isGivingItem;
     }
     if (RuntimeVariables* variables = KickStarter::runtimeVariables()) variables->SaveMainData(main);
+    if (PlayerMenus* menus = KickStarter::playerMenus()) main = menus->SaveMainData(main);
     if (SceneChanger* changer = KickStarter::sceneChanger()) {
         const PreviousScene previous = changer->SaveMainData();
         main.previousSceneIndex = previous.index;
@@ -479,7 +492,6 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
 
     SaveOperation* op = object()->AddComponent<SaveOperation>();
     saveOperation_ = op;
-    const bool threaded = settings && settings->saveWithThreading;
     op->BeginOperation(*this, saveData, levels ? levels->allLevelData : std::vector<SingleLevelData>{},
                        saveFile, std::move(handler), std::move(format), threaded);
 }
@@ -765,6 +777,8 @@ void SaveSystem::InitAfterLoad() {
             levels.ReturnCurrentLevelData();
             if (PlayerInput* input = KickStarter::playerInput()) input->OnLoad();
             if (SceneSettings* sceneSettings = KickStarter::sceneSettings()) sceneSettings->OnLoad();
+            // The player's inventory was replaced: inventory boxes show the loaded one.
+            KickStarter::menusPort().ResetInventoryBoxes();
             RaiseLoad(FileAccessState::After, -1, nullptr);
             break;
         case LoadingGame::No: {
@@ -783,6 +797,7 @@ void SaveSystem::InitAfterLoad() {
             levels.ReturnCurrentLevelData();
             if (PlayerInput* input = KickStarter::playerInput()) input->OnLoad();
             if (SceneSettings* sceneSettings = KickStarter::sceneSettings()) sceneSettings->OnLoad();
+            KickStarter::menusPort().ResetInventoryBoxes();
             break;
     }
     EventManager::OnAfterChangeScene.Invoke(was);
@@ -825,6 +840,7 @@ bool SaveSystem::ReturnMainData() {
         if (RuntimeVariables* variables = KickStarter::runtimeVariables())
             variables->AssignCustomTokensFromString(main.customTokenData);
     }
+    if (PlayerMenus* menus = KickStarter::playerMenus()) menus->LoadMainData(main);
     if (changer) changer->LoadMainData({main.previousSceneIndex, main.previousSceneName});
     if (LevelStorage* levels = KickStarter::levelStorage()) levels->LoadPersistentData(main);
     return true;
@@ -872,6 +888,31 @@ void SaveSystem::GatherImportFiles(const std::string& projectName, const std::st
     if (auto* files = dynamic_cast<SaveFileHandler_SystemFile*>(handler.get()))
         files->SetImportCheck(nullptr);
     if (found) foundImportFiles = std::move(*found);
+}
+
+namespace {
+
+const SaveFile* FindSlot(const std::vector<SaveFile>& slots, int elementSlot, int saveID, bool useSaveID) {
+    if (!useSaveID) {
+        if (elementSlot < 0 || elementSlot >= static_cast<int>(slots.size())) return nullptr;
+        return &slots[static_cast<std::size_t>(elementSlot)];
+    }
+    for (const SaveFile& f : slots)
+        if (f.saveID == saveID) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string SaveSystem::GetImportSlotLabel(int elementSlot, int saveID, bool useSaveID) const {
+    const SaveFile* f = FindSlot(foundImportFiles, elementSlot, saveID, useSaveID);
+    return f ? f->label : "";
+}
+
+std::shared_ptr<engine::Texture> SaveSystem::GetImportSlotScreenshot(int elementSlot, int saveID,
+                                                                     bool useSaveID) const {
+    const SaveFile* f = FindSlot(foundImportFiles, elementSlot, saveID, useSaveID);
+    return f ? f->screenShot : nullptr;
 }
 
 bool SaveSystem::ImportGame(int elementSlot, int saveID, bool useSaveID) {
@@ -948,6 +989,7 @@ bool SaveSystem::DeleteSave(int elementSlot, int saveID, bool useSaveID) {
                          foundSaveFiles.end());
     Options::UpdateSaveLabels(foundSaveFiles);
     ForgetLastSave(saveID);
+    KickStarter::menusPort().RecalculateAll();
     return true;
 }
 

@@ -151,7 +151,8 @@ class SaveSystem : public engine::Component,
 
     // ---- Slots ----
     void GatherSaveFiles();
-    int GetNumSlots() const { return static_cast<int>(foundSaveFiles.size()); }
+    int GetNumSlots() const override { return static_cast<int>(foundSaveFiles.size()); }
+    int GetSaveSlotID(int index) const override;
     int GetNumSaves(bool includeAutoSaves) const;
     const SaveFile* GetSaveFile(int saveID) const;
     bool DoesSaveExist(int saveID) const { return GetSaveFile(saveID) != nullptr; }
@@ -163,21 +164,23 @@ class SaveSystem : public engine::Component,
     // ---- What a saves list shows ----
     // The label of the slot with that ID (useSaveID) or at that index; "Save game file" before any
     // slots were gathered, "" when there is no such slot.
-    std::string GetSaveSlotLabel(int elementSlot, int saveID, bool useSaveID) const;
-    std::shared_ptr<engine::Texture> GetSaveSlotScreenshot(int elementSlot, int saveID, bool useSaveID) const;
+    std::string GetSaveSlotLabel(int elementSlot, int saveID, bool useSaveID) const override;
+    std::shared_ptr<engine::Texture> GetSaveSlotScreenshot(int elementSlot, int saveID,
+                                                           bool useSaveID) const override;
     // The autosave slot, if one was found.
     const SaveFile* GetAutosaveSlot() const { return GetSaveFile(0); }
+    bool HasAutosave() const override { return GetAutosaveSlot() != nullptr; }
     // Whether a saves list may offer a new-slot entry: fewer than maxSaves slots (the autosave not
     // counted) and a free ID below MAX_SAVES.
-    bool CanSaveNewGame() const;
+    bool CanSaveNewGame() const override;
 
     // ---- Saving ----
     bool SaveGame(int saveID, bool overwriteLabel = true, const std::string& newLabel = "") {
         return SaveGame(0, saveID, true, overwriteLabel, newLabel);
     }
     bool SaveGame(int elementSlot, int saveID, bool useSaveID, bool overwriteLabel,
-                  const std::string& newLabel);
-    bool SaveNewGame(bool overwriteLabel = true, const std::string& newLabel = "");
+                  const std::string& newLabel) override;
+    bool SaveNewGame(bool overwriteLabel = true, const std::string& newLabel = "") override;
     void SaveAutoSave() override { SaveSaveGame(0, true, ""); }
     // Each returns false when the save was refused at once (OnSave(Fail) raised); true when it
     // started, and OnSave(After) or OnSave(Fail) follows.
@@ -193,7 +196,7 @@ class SaveSystem : public engine::Component,
 
     // ---- Loading ----
     bool LoadGame(int saveID) { return LoadGame(0, saveID, true); }
-    bool LoadGame(int elementSlot, int saveID, bool useSaveID);
+    bool LoadGame(int elementSlot, int saveID, bool useSaveID) override;
     bool LoadAutoSave();
     // Loads the last save of the options' history; false when there is none.
     bool ContinueGame();
@@ -209,11 +212,17 @@ class SaveSystem : public engine::Component,
     // Lists the saves of the game `projectName` (a folder beside this game's; names that are not
     // plain folder names are refused by the storage). With boolID >= 0, only saves whose Boolean
     // global of that ID is true qualify.
-    void GatherImportFiles(const std::string& projectName, const std::string& filePrefix, int boolID);
-    int GetNumImportSlots() const { return static_cast<int>(foundImportFiles.size()); }
+    void GatherImportFiles(const std::string& projectName, const std::string& filePrefix,
+                           int boolID) override;
+    int GetNumImportSlots() const override { return static_cast<int>(foundImportFiles.size()); }
+    // The label and thumbnail of an import slot, by ID (useSaveID) or index; "" and none when there
+    // is no such slot.
+    std::string GetImportSlotLabel(int elementSlot, int saveID, bool useSaveID) const override;
+    std::shared_ptr<engine::Texture> GetImportSlotScreenshot(int elementSlot, int saveID,
+                                                             bool useSaveID) const override;
     // Reads the import slot's global variables into the live ones (OnImport events); false when the
     // slot is not found.
-    bool ImportGame(int elementSlot, int saveID, bool useSaveID);
+    bool ImportGame(int elementSlot, int saveID, bool useSaveID) override;
     void ReceiveDataToImport(const SaveFile& saveFile, const std::string& contents);
     // iImportCheck: the save's variables have the Boolean of ID boolID set.
     bool DoImportCheck(const std::string& fileData, int boolID) override;

@@ -987,26 +987,6 @@ void MenuDrag::ProcessContinuousClick(Menu& menu, int /*slot*/, engine::Vector2 
 
 // ---- Fields of the elements other subsystems finish ----
 
-void MenuSavesList::VisitFields(FieldVisitor& v) {
-    MenuElement::VisitFields(v);
-    v.Field("saveListType", saveListType);
-    v.Field("maxSlots", maxSlots);
-    v.Field("displayType", displayType);
-    v.Field("actionListOnSave", actionListOnSave);
-    v.Field("allowEmptySlots", allowEmptySlots);
-    v.Field("fixedOption", fixedOption);
-    v.Field("optionToShow", optionToShow);
-    v.Field("newSaveText", newSaveText);
-    v.Field("emptySlotText", emptySlotText);
-    v.Field("showNewSaveOption", showNewSaveOption);
-    v.Field("hideIfNotValid", hideIfNotValid);
-    v.Field("autoHandle", autoHandle);
-    v.Field("importProductName", importProductName);
-    v.Field("importSaveFilename", importSaveFilename);
-    v.Field("checkImportBool", checkImportBool);
-    v.Field("checkImportVar", checkImportVar);
-}
-
 void MenuJournal::VisitFields(FieldVisitor& v) {
     MenuElement::VisitFields(v);
     v.Field("pages", pages);

@@ -333,28 +333,6 @@ class MenuDrag : public MenuElementOf<MenuDrag> {
 
 // ---- Elements finished by the subsystems they show ----
 
-class MenuSavesList : public MenuElementOf<MenuSavesList> {
-  public:
-    SaveListType saveListType = SaveListType::Save;
-    int maxSlots = 5;
-    ConversationDisplayType displayType = ConversationDisplayType::TextOnly;
-    AssetRef<ActionListAsset> actionListOnSave;
-    bool allowEmptySlots = false;
-    bool fixedOption = false;
-    int optionToShow = 1;
-    std::string newSaveText = "New save";
-    std::string emptySlotText;
-    bool showNewSaveOption = true;
-    bool hideIfNotValid = false;
-    bool autoHandle = true;
-    std::string importProductName;
-    std::string importSaveFilename;
-    bool checkImportBool = false;
-    int checkImportVar = 0;
-
-    void VisitFields(FieldVisitor& v) override;
-};
-
 // One page of a journal: its translation line and its text.
 class JournalPage {
   public:

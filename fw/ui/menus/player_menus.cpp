@@ -66,6 +66,14 @@ void PlayerMenus::OnInitPersistentEngine() {
     UpdatePauseMenusRecord();
 }
 
+void PlayerMenus::PreScreenshotBackup() {
+    for (Menu* menu : AllMenus()) menu->isDisabledForScreenshot = menu->hideDuringSaveScreenshots;
+}
+
+void PlayerMenus::PostScreenshotBackup() {
+    for (Menu* menu : AllMenus()) menu->isDisabledForScreenshot = false;
+}
+
 void PlayerMenus::RecalculateAll() {
     const engine::Vector2 cursor = CursorGui();
     const engine::Vector2 screen = ScreenSize();

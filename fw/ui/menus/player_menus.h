@@ -124,6 +124,12 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     // Adds a menu made by a script; it is updated and drawn after the manager's menus.
     Menu* AddCustomMenu(std::unique_ptr<Menu> menu);
 
+    // ---- Save screenshots ----
+    // Menus marked hideDuringSaveScreenshots are left out of the frames drawn until
+    // PostScreenshotBackup, so the thumbnail of a save shows the scene without them.
+    void PreScreenshotBackup();
+    void PostScreenshotBackup();
+
     // ---- Save texts ----
     std::string CreateMenuLockData() const;
     std::string CreateMenuVisibilityData() const;

@@ -4,6 +4,11 @@
 // the player's options throughout.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "../core/core_test_support.h"
 #include "apps/common/game_loading.h"
 #include "engine/audio_mixer.h"
@@ -19,6 +24,9 @@
 #include "fw/inventory/steps/inventory_classes.h"
 #include "fw/persistence/options.h"
 #include "fw/persistence/save_data.h"
+#include "fw/persistence/save_file_handler.h"
+#include "fw/persistence/save_settings.h"
+#include "fw/persistence/saves/save_system.h"
 #include "fw/persistence/steps/persistence_classes.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/ui/ui_classes.h"
@@ -149,6 +157,54 @@ TEST_F(AudioGameTest, TheMainRecordRestoresThePlayingTracksAtTheirPositions) {
     Play(0.1);
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_TRUE(ambience->IsPlaying());
+}
+
+// Through the save system: the game is saved on a worker thread while both tracks play, the
+// tracks are stopped, and loading the save plays them again from where they were.
+TEST_F(AudioGameTest, ASaveWrittenOnTheWorkerBringsTheTracksBackAtTheirPositions) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fw_audio_saves_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    fw::SaveStorageSettings storage;
+    storage.savePrefix = "Saves";
+    fw::SaveSystem::saveFileHandlerOverride = fw::SaveFileHandler_SystemFile::ForFolder(
+        storage, root / "Saves", fw::SaveSystem::FileFormatHandler());
+    world().LoadScene(0);
+    Play(0.5);
+    world().LoadScene(1);
+    Play(1.5);
+    fw::SaveSystem* saves = fw::KickStarter::saveSystem();
+    ASSERT_NE(saves, nullptr);
+    fw::Soundtrack* music = fw::KickStarter::music<fw::Soundtrack>();
+    fw::Soundtrack* ambience = Ambience();
+    const int musicAt = music->GetAudioSource()->timeSamples();
+    const int ambienceAt = ambience->GetAudioSource()->timeSamples();
+    ASSERT_GT(musicAt, 0);
+
+    ASSERT_TRUE(saves->SaveGame(1));
+    for (int i = 0; i < 200 && saves->IsSaving(); ++i) {
+        Frames(1, kFrame);  // the mixer stands still, so the positions stay as saved
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(saves->IsSaving());
+    ASSERT_TRUE(saves->DoesSaveExist(1));
+
+    music->StopAll(0);
+    ambience->StopAll(0);
+    Play(0.5);
+    ASSERT_FALSE(music->IsPlaying());
+    ASSERT_TRUE(saves->LoadGame(1));
+    Frames(2, kFrame);
+    EXPECT_EQ(music->GetCurrentTrackID(), 1);
+    EXPECT_EQ(ambience->GetCurrentTrackID(), 0);
+    EXPECT_EQ(music->GetAudioSource()->timeSamples(), musicAt);
+    EXPECT_EQ(ambience->GetAudioSource()->timeSamples(), ambienceAt);
+    Play(0.1);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(ambience->IsPlaying());
+
+    fw::SaveSystem::saveFileHandlerOverride.reset();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

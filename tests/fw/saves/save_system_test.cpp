@@ -23,6 +23,7 @@
 #include "fw/core/managers/settings_manager.h"
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
+#include "fw/dialogue/conversation.h"
 #include "fw/input/input_classes.h"
 #include "fw/input/player_input.h"
 #include "fw/inventory/runtime_inventory.h"
@@ -42,6 +43,9 @@
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_classes.h"
 #include "fw/scenes/steps/scene_step_classes.h"
+#include "fw/ui/menus/menu.h"
+#include "fw/ui/menus/menu_saves_list.h"
+#include "fw/ui/menus/player_menus.h"
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/steps/variable_classes.h"
@@ -633,6 +637,223 @@ TEST_F(SaveSystemTest, ASaveInFilesWrittenOnTheWorkerLoadsBack) {
     EXPECT_EQ(Visits(), 31);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 3", "load after"}));
     std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+class SavesMenusTest : public SaveSystemTest {
+  protected:
+    static fw::PlayerMenus* menus() { return fw::KickStarter::playerMenus(); }
+    static fw::Menu& MenuNamed(const std::string& name) {
+        fw::Menu* menu = menus()->GetMenuWithName(name);
+        EXPECT_NE(menu, nullptr) << name;
+        return *menu;
+    }
+    static fw::MenuSavesList& ListIn(const std::string& name) {
+        auto* list = dynamic_cast<fw::MenuSavesList*>(MenuNamed(name).GetElementWithName("Slots"));
+        EXPECT_NE(list, nullptr) << name;
+        return *list;
+    }
+    static std::vector<std::string> Labels(const std::string& name) {
+        fw::MenuSavesList& list = ListIn(name);
+        list.PreDisplay(0);
+        std::vector<std::string> out;
+        for (int slot = 0; slot < list.numSlots; ++slot) out.push_back(list.GetLabel(slot, 0));
+        return out;
+    }
+    // Clicks a slot of the list in the named menu (as shown after a frame) and lets a save complete.
+    bool Click(const std::string& name, int slot) {
+        Frames(1);
+        const bool used = ListIn(name).ProcessClick(MenuNamed(name), slot, 1);
+        for (int i = 0; i < 20 && saves()->IsSaving(); ++i) Frames(1);
+        return used;
+    }
+};
+
+TEST_F(SavesMenusTest, TheListsShowTheSlotsWithLabelsAndThumbnailsAndAClickSavesOrLoads) {
+    StartGame();
+    ASSERT_NE(menus(), nullptr);
+    SetVisits(1);
+    SaveInto(2);
+    saves()->SaveAutoSave();
+    Frames(1);
+    storage->thumbnails[2] = engine::Texture::Create(engine::Image::FromPixels(1, 1, {0, 0, 255, 255}));
+    saves()->GatherSaveFiles();
+    MenuNamed("Saves").TurnOn(false);
+    MenuNamed("Loads").TurnOn(false);
+    Frames(1);
+
+    // Saving lists every slot but the autosave, then a new-slot entry; loading lists the autosave first.
+    EXPECT_EQ(Labels("Saves"), (std::vector<std::string>{"Save 2", "New save"}));
+    EXPECT_EQ(Labels("Loads"), (std::vector<std::string>{"Autosave", "Save 2"}));
+    EXPECT_EQ(ListIn("Loads").GetSlotTexture(1), storage->thumbnails[2]);
+    EXPECT_EQ(ListIn("Loads").GetSlotTexture(0), nullptr);
+    EXPECT_EQ(ListIn("Saves").GetSlotTexture(0), nullptr);  // text only
+
+    // The new-slot entry saves into a new slot, which the lists show at once (newest first).
+    SetVisits(4);
+    EXPECT_TRUE(Click("Saves", 1));
+    EXPECT_TRUE(storage->texts.count(1));
+    EXPECT_EQ(Labels("Saves"), (std::vector<std::string>{"Save 1", "Save 2", "New save"}));
+    EXPECT_EQ(Labels("Loads"), (std::vector<std::string>{"Autosave", "Save 1", "Save 2"}));
+
+    // Overwriting a slot by its entry; loading one puts the game back as it was saved there.
+    SetVisits(6);
+    const std::string before = storage->texts[2];
+    EXPECT_TRUE(Click("Saves", 1));
+    EXPECT_NE(storage->texts[2], before);
+    SetVisits(9);
+    EXPECT_TRUE(Click("Loads", 2));  // slot 1, the oldest now
+    Frames(1);
+    EXPECT_EQ(Visits(), 4);
+
+    // While the menus lock saving, a click saves nothing; loading is still allowed.
+    menus()->SetLockSave(true);
+    Events events;
+    const std::size_t slots = storage->texts.size();
+    EXPECT_FALSE(Click("Saves", 0));
+    EXPECT_EQ(storage->texts.size(), slots);
+    EXPECT_TRUE(events.seen.empty());
+    fw::ActionSaveHandle step;
+    step.saveHandling = fw::SaveHandling::SaveNewGame;
+    step.AssignValues(nullptr);
+    EXPECT_EQ(step.Run(), 0.0f);
+    EXPECT_FALSE(step.isRunning);
+    EXPECT_EQ(storage->texts.size(), slots);
+    fw::ActionSaveCheck possible;
+    possible.saveCheck = fw::SaveCheck::IsSavingPossible;
+    EXPECT_FALSE(possible.CheckCondition());
+    menus()->SetLockSave(false);
+    EXPECT_TRUE(possible.CheckCondition());
+
+    // A deleted slot leaves the lists before the next frame.
+    ASSERT_TRUE(saves()->DeleteSave(2));
+    EXPECT_EQ(ListIn("Loads").numSlots, 2);
+}
+
+TEST_F(SavesMenusTest, FixedAndEmptySlotListsAndTheirOptions) {
+    StartGame();
+    SaveInto(2);
+    fw::MenuSavesList& list = ListIn("Loads");
+    list.displayType = fw::ConversationDisplayType::TextOnly;
+    list.emptySlotText = "(empty)";
+
+    list.allowEmptySlots = true;
+    list.maxSlots = 3;
+    EXPECT_EQ(Labels("Loads"), (std::vector<std::string>{"(empty)", "Save 2", "(empty)"}));
+    EXPECT_FALSE(Click("Loads", 0) && saves()->loadingGame() != fw::LoadingGame::No);
+
+    list.allowEmptySlots = false;
+    list.fixedOption = true;
+    list.optionToShow = 3;
+    EXPECT_EQ(Labels("Loads"), (std::vector<std::string>{"(empty)"}));
+    list.hideIfNotValid = true;
+    EXPECT_TRUE(Labels("Loads").empty());
+    list.optionToShow = 2;
+    EXPECT_EQ(Labels("Loads"), (std::vector<std::string>{"Save 2"}));
+
+    // A fixed slot of a saves list saves into that ID, made or not.
+    fw::MenuSavesList& saving = ListIn("Saves");
+    saving.fixedOption = true;
+    saving.optionToShow = 7;
+    saving.hideIfNotValid = true;
+    EXPECT_EQ(Labels("Saves").size(), 1u);
+    EXPECT_TRUE(Click("Saves", 0));
+    EXPECT_TRUE(storage->texts.count(7));
+}
+
+TEST_F(SavesMenusTest, MenuLocksAndVisibilityComeBackWithALoad) {
+    StartGame();
+    fw::Menu& saving = MenuNamed("Saves");
+    fw::Menu& loading = MenuNamed("Loads");
+    loading.SetLocked(true);
+    saving.TurnOn(false);
+    Frames(1);
+    SaveInto(1);
+
+    loading.SetLocked(false);
+    saving.TurnOff(false);
+    Frames(1);
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    EXPECT_TRUE(loading.isLocked());
+    EXPECT_TRUE(saving.IsEnabled());
+    const std::string& stored = saves()->saveData.mainData.menuLockData;
+    EXPECT_NE(stored.find("2:True"), std::string::npos) << stored;
+}
+
+TEST_F(SavesMenusTest, MenusMarkedSoAreLeftOutOfTheThumbnail) {
+    ChangeSettings([](fw::SettingsManager& s) {
+        s.saveScreenshots = fw::SaveScreenshots::Always;
+        s.screenshotResolutionFactor = 1.0f;
+    });
+    engine::HeadlessBackend backend(0.02);
+    world().SetBackend(&backend);
+    StartGame();
+    fw::Menu& panel = MenuNamed("Panel");
+    ASSERT_TRUE(panel.IsOn());
+    auto centre = [&](int id) {
+        const engine::Image& image = saves()->GetSaveSlotScreenshot(0, id, true)->image();
+        return image.GetPixel(image.width() / 2, image.height() / 2);
+    };
+    SaveInto(1);
+    panel.hideDuringSaveScreenshots = false;
+    SaveInto(2);
+    EXPECT_FALSE(panel.isDisabledForScreenshot);
+    ASSERT_NE(saves()->GetSaveSlotScreenshot(0, 1, true), nullptr);
+    ASSERT_NE(saves()->GetSaveSlotScreenshot(0, 2, true), nullptr);
+    const auto hidden = centre(1), shown = centre(2);
+    EXPECT_EQ(shown.r, 255);
+    EXPECT_EQ(shown.g, 0);
+    EXPECT_FALSE(hidden.r == 255 && hidden.g == 0 && hidden.b == 0);
+    world().SetBackend(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The conversation's options come back as they were saved, whether the save is loaded in its own
+// scene or from another one.
+TEST_F(SaveSystemTest, ConversationOptionStatesComeBackWithALoad) {
+    StartGame(kGarden);
+    auto talk = [this] { return world().Find("Talk")->GetComponent<fw::Conversation>(); };
+    ASSERT_NE(talk(), nullptr);
+    talk()->TurnOptionOn(2);
+    talk()->SetOptionState(3, false, true);
+    talk()->GetOptionWithID(1)->hasBeenChosen = true;
+    SaveInto(1);
+    auto expectSaved = [&] {
+        const auto& o = talk()->options;
+        ASSERT_EQ(o.size(), 3u);
+        EXPECT_TRUE(o[0].isOn && o[1].isOn);
+        EXPECT_FALSE(o[2].isOn);
+        EXPECT_TRUE(o[2].isLocked);
+        EXPECT_TRUE(o[0].hasBeenChosen);
+        EXPECT_FALSE(o[1].hasBeenChosen);
+    };
+
+    talk()->SetOptionState(2, false, false);
+    talk()->SetOptionState(3, true, false);
+    talk()->GetOptionWithID(1)->hasBeenChosen = false;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    {
+        SCOPED_TRACE("same scene");
+        expectSaved();
+    }
+
+    fw::KickStarter::sceneChanger()->ChangeScene(kHall, false);
+    for (int i = 0; i < 20 && activeName() != "Hall"; ++i) Frames(1);
+    ASSERT_EQ(activeName(), "Hall");
+    ASSERT_TRUE(saves()->LoadGame(1));
+    for (int i = 0; i < 30 && activeName() != "Garden"; ++i) Frames(1);
+    Frames(3);
+    ASSERT_EQ(activeName(), "Garden");
+    SCOPED_TRACE("from another scene");
+    expectSaved();
 }
 
 }  // namespace

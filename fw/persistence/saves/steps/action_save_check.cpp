@@ -45,7 +45,8 @@ bool ActionSaveCheck::CheckCondition() {
         case SaveCheck::NumberOfProfiles:
             return Compare(Options::GetNumProfiles());
         case SaveCheck::IsSavingPossible:
-            return saves && !saves->IsSaving() && saves->loadingGame() == LoadingGame::No;
+            return saves && !saves->IsSaving() && saves->loadingGame() == LoadingGame::No &&
+                   !KickStarter::menusPort().IsSaveLocked();
         case SaveCheck::IsSlotEmpty:
             // True when the slot is free.
             return !saves || !saves->DoesSaveExist(runtimeIntValue_, runtimeIntValue_, !checkByElementIndex);

@@ -131,6 +131,12 @@ bool ActionSaveHandle::Start() {
     }
     const bool overwriteLabel = updateLabel || customLabel;
 
+    // The menus may forbid saving (the save-lock step); loading stays allowed.
+    if (saveHandling != SaveHandling::LoadGame && KickStarter::menusPort().IsSaveLocked()) {
+        LogWarning("Cannot save - saving is locked.");
+        return false;
+    }
+
     if (saveHandling == SaveHandling::SaveNewGame) return saves->SaveNewGame(overwriteLabel, label);
 
     const std::string purpose = saveHandling == SaveHandling::LoadGame ? "load game" : "overwrite save";

@@ -8,6 +8,7 @@
 #include "fw/ui/menus/menu_elements.h"
 #include "fw/ui/menus/menu_manager.h"
 #include "fw/ui/menus/menu_profiles_list.h"
+#include "fw/ui/menus/menu_saves_list.h"
 #include "fw/ui/menus/menu_timer.h"
 #include "fw/ui/menus/player_menus.h"
 #include "fw/ui/menus/steps/action_menu_state.h"
