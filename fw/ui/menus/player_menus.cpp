@@ -330,7 +330,10 @@ void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
 
 void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool updateElements) {
     const engine::Vector2 cursor = CursorGui();
-    if (menu.positionType == FW_PositionType::FollowCursor || menu.positionType == FW_PositionType::OnHotspot)
+    if (menu.positionType == FW_PositionType::FollowCursor ||
+        menu.positionType == FW_PositionType::OnHotspot ||
+        menu.positionType == FW_PositionType::AboveSpeakingCharacter ||
+        menu.positionType == FW_PositionType::AbovePlayer)
         menu.SetPosition(cursor, ScreenSize());
     if (justPosition) return;
     menu.HandleTransition();
