@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio_source.h"
 #include "engine/world.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/event_manager.h"
@@ -287,7 +288,24 @@ void PlayerMenus::UpdateAllMenus() {
         lastMouseOverSlot_ = mouseOverElementSlot;
         if (EventManager* events = KickStarter::eventManager())
             events->Call_OnMouseOverMenuElement(mouseOverMenu, mouseOverElement, mouseOverElementSlot);
+        // Moving onto another clickable slot sounds its element's hover clip.
+        if (mouseOverElement && mouseOverElement->isClickable) PlayMenuSound(mouseOverElement->hoverSound);
     }
+}
+
+void PlayerMenus::PlayMenuSound(const AssetRef<engine::AudioClip>& clip) {
+    if (!clip) return;
+    if (!menuSound_) {
+        engine::Object* holder = engine::World::Instance().CreateObject("MenuSounds", object()->scene());
+        holder->transform().SetParent(&transform(), false);
+        holder->AddComponent<engine::AudioSource>();
+        Sound* sound = holder->AddComponent<Sound>();
+        sound->soundType = SoundType::SFX;
+        sound->playWhilePaused = true;
+        if (engine::AudioSource* source = sound->GetAudioSource()) source->SetIgnoreListenerPause(true);
+        menuSound_ = ComponentRef<Sound>::Of(sound);
+    }
+    menuSound_.get()->Play(clip, false);
 }
 
 void PlayerMenus::TrackMouseOver(Menu& menu, bool inside) {
@@ -716,6 +734,7 @@ void PlayerMenus::CheckForInput() {
         }
         const int button = state == MouseState::RightClick ? kSecondaryClick : kPrimaryClick;
         if (element->ProcessClick(menu, slot, button)) {
+            PlayMenuSound(element->clickSound);
             if (auto* box = dynamic_cast<MenuInput*>(element)) {
                 selectedInputBox = box;
                 box->isSelected = true;

@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/texture.h"
+#include "fw/audio/sound.h"
+#include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
+#include "fw/core/component_ref.h"
 #include "fw/core/event.h"
 #include "fw/core/menus_port.h"
 #include "fw/inventory/inv_instance.h"
@@ -140,6 +144,14 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     template <class Record>
     void LoadMainData(const Record& mainData);
 
+    // ---- Sounds ----
+    // Plays a menu's hover or click clip as a sound effect (at the options' SFX volume, and while
+    // the game is paused too) through a Sound on an object of its own under this one, made on first
+    // use; a later clip cuts the one playing. Nothing happens for an empty clip.
+    void PlayMenuSound(const AssetRef<engine::AudioClip>& clip);
+    // The Sound that plays them, once one was needed.
+    Sound* MenuSound() const { return menuSound_.get(); }
+
     // ---- Called by menus ----
     void UpdatePauseMenusRecord();
     void OnTurnOffMenu(Menu& menu);
@@ -171,6 +183,7 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     int lastMouseOverSlot_ = -1;
     Subscription interactionMenusSubscription_;
     bool draggingItem_ = false;  // an inventory item was being dragged last frame
+    ComponentRef<Sound> menuSound_;
 };
 
 template <class Record>

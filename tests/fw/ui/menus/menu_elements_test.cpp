@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/audio_clip.h"
+#include "engine/audio_source.h"
 #include "engine/image.h"
 #include "engine/texture.h"
+#include "fw/audio/sound.h"
 #include "fw/content/constant_id.h"
 #include "fw/core/saved_text.h"
 #include "fw/inventory/container.h"
@@ -206,6 +211,60 @@ TEST_F(MenuElementsTest, HoldingTheSliderSetsTheSoundEffectsVolume) {
     menu.ForceOff(true);
     menu.TurnOn(false);
     EXPECT_FLOAT_EQ(static_cast<fw::MenuSlider*>(menu.GetElementWithName("Volume"))->amount, 0.6f);
+}
+
+// A second of silence, long enough to be still playing when looked at.
+std::shared_ptr<const engine::AudioClip> Clip(const std::string& name) {
+    return engine::AudioClip::FromSamples(name, std::vector<float>(8000, 0.0f), 1, 8000);
+}
+
+TEST_F(MenuElementsTest, ButtonsSoundWhenHoveredAndClickedAtTheEffectsVolumeWhilePaused) {
+    fw::Menu pause = MakeMenu(3, "Pause", AppearType::Manual);
+    pause.pauseWhenEnabled = true;
+    pause.orientation = fw::MenuOrientation::Vertical;
+    auto& resume = AddElement<fw::MenuButton>(pause, 1, "Resume");
+    resume.sizeType = fw::FW_SizeType::AbsolutePixels;
+    resume.slotSize = {60, 10};
+    resume.buttonClickType = fw::ButtonClickType::CustomScript;
+    resume.hoverSound.Set("hover.wav", Clip("hover"));
+    resume.clickSound.Set("click.wav", Clip("click"));
+    auto& title = AddElement<fw::MenuLabel>(pause, 2, "Title");
+    title.sizeType = fw::FW_SizeType::AbsolutePixels;
+    title.slotSize = {60, 10};
+    title.isClickable = false;
+    title.hoverSound.Set("hover.wav", Clip("title hover"));
+    manager->menus.push_back(std::move(pause));
+    Start();
+    ASSERT_TRUE(fw::Options::optionsData.has_value());
+    fw::Options::SetSFXVolume(0.5f);
+    fw::Menu& menu = Runtime("Pause");
+    ASSERT_TRUE(menu.TurnOn(false));
+    Frames(1, kFrame);
+    ASSERT_TRUE(fw::KickStarter::stateHandler()->gameState() == fw::GameState::Paused);
+    auto playing = [&]() -> std::string {
+        fw::Sound* sound = menus->MenuSound();
+        engine::AudioSource* source = sound ? sound->GetAudioSource() : nullptr;
+        return source && source->isPlaying() && source->clip() ? source->clip()->name() : "";
+    };
+
+    // Nothing sounds on a slot that takes no clicks.
+    const engine::Rect label = menu.SlotRect(*menu.GetElementWithName("Title"), 0);
+    PointAt({label.x + 5, label.y + 5});
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "");
+
+    const engine::Rect button = menu.SlotRect(*menu.GetElementWithName("Resume"), 0);
+    PointAt({button.x + 5, button.y + 5});
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "hover");
+    EXPECT_FLOAT_EQ(menus->MenuSound()->GetAudioSource()->volume(), 0.5f);
+    EXPECT_EQ(menus->MenuSound()->soundType, fw::SoundType::SFX);
+
+    ClickAt({button.x + 5, button.y + 5});
+    EXPECT_EQ(playing(), "click");
+    // Staying on the same slot does not sound the hover clip again.
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "click");
 }
 
 TEST_F(MenuElementsTest, ATextBoxTakesTypedTextAsItsSettingsAllowAndStepsReadIt) {
