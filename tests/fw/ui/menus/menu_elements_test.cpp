@@ -267,6 +267,55 @@ TEST_F(MenuElementsTest, ButtonsSoundWhenHoveredAndClickedAtTheEffectsVolumeWhil
     EXPECT_EQ(playing(), "click");
 }
 
+// A button that simulates "ToggleMap" opens the map menu on the next frame, exactly once (it is not
+// toggled shut again), and one that simulates an axis holds it for that frame alone.
+TEST_F(MenuElementsTest, ButtonsSimulateAnInputButtonOrAxisForTheNextFrame) {
+    fw::Menu bar = MakeMenu(1, "Bar", AppearType::Manual);
+    bar.enabledOnStart = true;
+    bar.orientation = fw::MenuOrientation::Vertical;
+    auto& map = AddElement<fw::MenuButton>(bar, 1, "Map");
+    map.buttonClickType = fw::ButtonClickType::SimulateInput;
+    map.inputAxis = "ToggleMap";
+    auto& walk = AddElement<fw::MenuButton>(bar, 2, "Walk");
+    walk.buttonClickType = fw::ButtonClickType::SimulateInput;
+    walk.simulateInput = fw::SimulateInputType::Axis;
+    walk.inputAxis = "Horizontal";
+    walk.simulateValue = -0.5f;
+    for (fw::MenuButton* button : {&map, &walk}) {
+        button->sizeType = fw::FW_SizeType::AbsolutePixels;
+        button->slotSize = {40, 10};
+    }
+    manager->menus.push_back(std::move(bar));
+    fw::Menu mapMenu = MakeMenu(2, "MapMenu", AppearType::OnInputKey);
+    mapMenu.toggleKey = "ToggleMap";
+    manager->menus.push_back(std::move(mapMenu));
+    Start();
+    // The device has neither: only the simulated input is read.
+    input->hooks.InputGetButtonDown = [](const std::string&) { return false; };
+    input->hooks.InputGetAxis = [](const std::string&) { return 0.0f; };
+    fw::Menu& menu = Runtime("Bar");
+    menu.TurnOn(false);
+    Frames(1, kFrame);
+    auto centre = [&](const char* name) {
+        const engine::Rect r = menu.SlotRect(*menu.GetElementWithName(name), 0);
+        return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+
+    ClickAt(centre("Map"));
+    EXPECT_FALSE(input->InputGetButtonDown("ToggleMap")) << "not in the frame of the click";
+    Frames(1, kFrame);
+    EXPECT_TRUE(Runtime("MapMenu").IsOn());
+    Frames(2, kFrame);
+    EXPECT_TRUE(Runtime("MapMenu").IsOn());
+
+    ClickAt(centre("Walk"));
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), 0.0f);
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), -0.5f);
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), 0.0f);
+}
+
 TEST_F(MenuElementsTest, ATextBoxTakesTypedTextAsItsSettingsAllowAndStepsReadIt) {
     fw::Menu menu = MakeMenu(4, "Name", AppearType::Manual);
     auto& box = AddElement<fw::MenuInput>(menu, 1, "Entry");
