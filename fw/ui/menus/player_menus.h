@@ -174,6 +174,12 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     // The closing rules of an interaction menu that is on (see UpdateMenu).
     void CheckInteractionMenuCancelled(Menu& menu, bool inside);
     void DropDraggedItem(engine::Vector2 cursor);
+    // The menu the keyboard or controller drives now: the last drawn one that is on, may be driven
+    // and has a visible selected element. Null when none.
+    Menu* KeyboardMenu() const;
+    // Moves that menu's selection to the nearest clickable slot in the direction the "Horizontal"
+    // or "Vertical" axis is pushed, once per push.
+    void NavigateWithAxes();
 
     MenuElement* heldElement_ = nullptr;
     Menu* heldMenu_ = nullptr;
@@ -184,6 +190,7 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     Subscription interactionMenusSubscription_;
     bool draggingItem_ = false;  // an inventory item was being dragged last frame
     ComponentRef<Sound> menuSound_;
+    engine::Vector2 lastNavigation_;  // the navigation axes last frame
 };
 
 template <class Record>

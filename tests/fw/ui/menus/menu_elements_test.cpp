@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio_clip.h"
@@ -314,6 +315,99 @@ TEST_F(MenuElementsTest, ButtonsSimulateAnInputButtonOrAxisForTheNextFrame) {
     EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), -0.5f);
     Frames(1, kFrame);
     EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), 0.0f);
+}
+
+// With keyboard or controller input a pause menu opens with its first clickable button selected;
+// each push of the vertical axis moves the selection one button, "InteractionA" clicks it. During
+// gameplay the keyboard drives menus only when the player input allows it.
+TEST_F(MenuElementsTest, TheKeyboardMovesTheSelectionBetweenButtonsAndClicksIt) {
+    settings->inputMethod = fw::InputMethod::KeyboardOrController;
+    fw::Menu pause = MakeMenu(3, "Pause", AppearType::Manual);
+    pause.pauseWhenEnabled = true;
+    pause.orientation = fw::MenuOrientation::Vertical;
+    auto& title = AddElement<fw::MenuLabel>(pause, 1, "Title");
+    title.isClickable = false;
+    for (auto [id, name] : {std::pair{2, "Resume"}, {3, "Options"}, {4, "Quit"}}) {
+        auto& button = AddElement<fw::MenuButton>(pause, id, name);
+        button.buttonClickType = fw::ButtonClickType::CustomScript;
+    }
+    static_cast<fw::MenuButton*>(pause.GetElementWithName("Quit"))->buttonClickType =
+        fw::ButtonClickType::TurnOffMenu;
+    for (auto& element : pause.elements) {
+        element->sizeType = fw::FW_SizeType::AbsolutePixels;
+        element->slotSize = {40, 10};
+    }
+    manager->menus.push_back(std::move(pause));
+    fw::Menu hud = MakeMenu(4, "Hud", AppearType::DuringGameplay);
+    hud.positionType = fw::FW_PositionType::Manual;
+    hud.manualPosition = {50, 90};
+    hud.orientation = fw::MenuOrientation::Horizontal;
+    auto& a = AddElement<fw::MenuButton>(hud, 1, "A");
+    auto& b = AddElement<fw::MenuButton>(hud, 2, "B");
+    for (fw::MenuButton* button : {&a, &b}) {
+        button->sizeType = fw::FW_SizeType::AbsolutePixels;
+        button->slotSize = {20, 10};
+        button->buttonClickType = fw::ButtonClickType::CustomScript;
+    }
+    manager->menus.push_back(std::move(hud));
+    Start();
+    float vertical = 0.0f, horizontal = 0.0f;
+    bool interactionA = false;
+    input->hooks.InputGetAxis = [&](const std::string& name) {
+        return name == "Vertical" ? vertical : name == "Horizontal" ? horizontal : 0.0f;
+    };
+    input->hooks.InputGetButtonDown = [&](const std::string& name) {
+        return name == "InteractionA" && interactionA;
+    };
+    auto selected = [](const fw::Menu& menu) {
+        return menu.selected_element ? menu.selected_element->title : std::string();
+    };
+    auto push = [&](float& axis, float value) {
+        axis = value;
+        Frames(1, kFrame);
+        axis = 0.0f;
+        Frames(1, kFrame);
+    };
+
+    // In gameplay, not until the player input allows it.
+    fw::Menu& bar = Runtime("Hud");
+    Frames(1, kFrame);
+    ASSERT_TRUE(bar.IsOn());
+    EXPECT_EQ(selected(bar), "");
+    input->canKeyboardControlMenusDuringGameplay = true;
+    bar.ForceOff(true);
+    Frames(2, kFrame);
+    ASSERT_TRUE(bar.IsOn());
+    EXPECT_EQ(selected(bar), "A");
+    push(horizontal, 1.0f);
+    EXPECT_EQ(selected(bar), "B");
+
+    fw::Menu& menu = Runtime("Pause");
+    ASSERT_TRUE(menu.TurnOn(false));
+    Frames(1, kFrame);
+    ASSERT_TRUE(fw::KickStarter::stateHandler()->IsPaused());
+    EXPECT_EQ(selected(menu), "Resume");
+    // Held down, the axis moves the selection once.
+    vertical = -1.0f;
+    Frames(3, kFrame);
+    EXPECT_EQ(selected(menu), "Options");
+    vertical = 0.0f;
+    Frames(1, kFrame);
+    push(vertical, -1.0f);
+    EXPECT_EQ(selected(menu), "Quit");
+    push(vertical, -1.0f);
+    EXPECT_EQ(selected(menu), "Quit") << "nothing further down";
+    push(vertical, 1.0f);
+    push(vertical, 1.0f);
+    EXPECT_EQ(selected(menu), "Resume") << "the label is passed over";
+    EXPECT_EQ(selected(bar), "B") << "the paused game's menus keep their selection";
+
+    push(vertical, -1.0f);
+    push(vertical, -1.0f);
+    interactionA = true;
+    Frames(1, kFrame);
+    interactionA = false;
+    EXPECT_FALSE(menu.IsEnabled()) << "Quit was clicked";
 }
 
 TEST_F(MenuElementsTest, ATextBoxTakesTypedTextAsItsSettingsAllowAndStepsReadIt) {
