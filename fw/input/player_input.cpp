@@ -418,11 +418,13 @@ bool PlayerInput::ReadButton(const std::string& name, bool showError,
 }
 
 bool PlayerInput::InputGetButtonDown(const std::string& buttonName, bool showError) {
+    if (FindSimulated(simulatedButtons_, buttonName)) return true;
     if (hooks.InputGetButtonDown) return hooks.InputGetButtonDown(buttonName);
     return ReadButton(buttonName, showError, &engine::Input::GetButtonDown);
 }
 
 bool PlayerInput::InputGetButton(const std::string& buttonName, bool showError) {
+    if (FindSimulated(simulatedButtons_, buttonName)) return true;
     if (hooks.InputGetButton) return hooks.InputGetButton(buttonName);
     return ReadButton(buttonName, showError, &engine::Input::GetButton);
 }
@@ -433,14 +435,37 @@ bool PlayerInput::InputGetButtonUp(const std::string& buttonName, bool showError
 }
 
 float PlayerInput::InputGetAxis(const std::string& axisName, bool showError) {
+    if (const SimulatedInput* simulated = FindSimulated(simulatedAxes_, axisName)) return simulated->value;
     if (hooks.InputGetAxis) return hooks.InputGetAxis(axisName);
     if (!AxisDefined(axisName, showError, "axis")) return 0.0f;
     return world().input().GetAxis(axisName);
 }
 
 float PlayerInput::InputGetAxisRaw(const std::string& axisName, bool showError) {
+    if (const SimulatedInput* simulated = FindSimulated(simulatedAxes_, axisName)) return simulated->value;
     if (!AxisDefined(axisName, showError, "axis")) return 0.0f;
     return world().input().GetAxisRaw(axisName);
+}
+
+void PlayerInput::SimulateInputButton(const std::string& buttonName) {
+    const std::int64_t next = world().time().frameCount + 1;
+    std::erase_if(simulatedButtons_, [&](const SimulatedInput& s) { return s.frame < next; });
+    simulatedButtons_.push_back({buttonName, 1.0f, next});
+}
+
+void PlayerInput::SimulateInputAxis(const std::string& axisName, float value) {
+    const std::int64_t next = world().time().frameCount + 1;
+    std::erase_if(simulatedAxes_,
+                  [&](const SimulatedInput& s) { return s.frame < next || s.name == axisName; });
+    simulatedAxes_.push_back({axisName, value, next});
+}
+
+const PlayerInput::SimulatedInput* PlayerInput::FindSimulated(const std::vector<SimulatedInput>& list,
+                                                              const std::string& name) const {
+    const std::int64_t now = world().time().frameCount;
+    for (const SimulatedInput& simulated : list)
+        if (simulated.frame == now && simulated.name == name) return &simulated;
+    return nullptr;
 }
 
 bool PlayerInput::InputGetMouseButton(int button) {

@@ -23,6 +23,7 @@
 // state saved in the main save record.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -170,6 +171,11 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
     float InputGetAxisRaw(const std::string& axisName, bool showError = true);
     bool InputGetMouseButton(int button);
     bool InputGetMouseButtonDown(int button);
+    // Presses the named button (or holds the named axis at `value`) for the next frame alone, as if
+    // the device had: InputGetButtonDown and InputGetButton see the button then, InputGetAxis and
+    // InputGetAxisRaw the value, whether or not the name is defined. Menu buttons use this.
+    void SimulateInputButton(const std::string& buttonName);
+    void SimulateInputAxis(const std::string& axisName, float value);
     engine::Vector2 InputMousePosition(bool cursorLocked);
     int InputTouchCount();
     engine::Vector2 InputTouchPosition(int touchIndex);
@@ -225,6 +231,16 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
     void SetDoubleClickState();
     void UpdateDrag();
     void RefreshHeldFlags();
+    // A simulated press or axis value, and the frame it holds for.
+    struct SimulatedInput {
+        std::string name;
+        float value = 0.0f;
+        std::int64_t frame = 0;
+    };
+    const SimulatedInput* FindSimulated(const std::vector<SimulatedInput>& list,
+                                        const std::string& name) const;
+    std::vector<SimulatedInput> simulatedButtons_;
+    std::vector<SimulatedInput> simulatedAxes_;
     bool ReadButton(const std::string& name, bool showError,
                     bool (engine::Input::*query)(std::string_view) const);
     bool AxisDefined(const std::string& name, bool showError, const char* kind);

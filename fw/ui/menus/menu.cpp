@@ -1,20 +1,26 @@
 #include "fw/ui/menus/menu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/camera.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "fw/actions/action_list_asset.h"
+#include "fw/characters/player.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/interaction_port.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/state_handler.h"
+#include "fw/dialogue/speech.h"
 #include "fw/input/player_input.h"
 #include "fw/interaction/hotspot.h"
 #include "fw/interaction/player_interaction.h"
 #include "fw/inventory/inv_instance.h"
 #include "fw/ui/menus/player_menus.h"
+#include "fw/ui/menus/subtitle_menus.h"
 
 namespace fw {
 
@@ -112,6 +118,7 @@ Menu& Menu::operator=(const Menu& other) {
     rect = other.rect;
     centredOnCursor_ = other.centredOnCursor_;
     frozenPosition_ = other.frozenPosition_;
+    headFrozen_ = other.headFrozen_;
     Initialise();
     return *this;
 }
@@ -214,6 +221,7 @@ bool Menu::TurnOn(bool doFade) {
 
     // An OnHotspot menu for an item stays where the cursor was when it turned on.
     if (positionType == FW_PositionType::OnHotspot) frozenPosition_ = cursor;
+    headFrozen_ = false;
     interactionCursorEntered = false;
 
     for (auto& element : elements)
@@ -438,9 +446,24 @@ void Menu::SetPosition(engine::Vector2 cursorGui, engine::Vector2 screen) {
                       on.y + (manualPosition.y - 50.0f) / 100.0f * screen.y};
             break;
         }
-        case FW_PositionType::Manual:
         case FW_PositionType::AboveSpeakingCharacter:
-        case FW_PositionType::AbovePlayer:
+        case FW_PositionType::AbovePlayer: {
+            std::optional<engine::Vector2> head;
+            if (!moveWithCharacter && headFrozen_) {
+                head = frozenPosition_;
+            } else if ((head = CharacterAnchor()) && !moveWithCharacter) {
+                frozenPosition_ = *head;
+                headFrozen_ = true;
+            }
+            if (head) {
+                centre = {head->x + (manualPosition.x - 50.0f) / 100.0f * screen.x,
+                          head->y - rect.height * 0.5f + (manualPosition.y - 50.0f) / 100.0f * screen.y};
+                break;
+            }
+            centre = {manualPosition.x / 100.0f * screen.x, manualPosition.y / 100.0f * screen.y};
+            break;
+        }
+        case FW_PositionType::Manual:
             centre = {manualPosition.x / 100.0f * screen.x, manualPosition.y / 100.0f * screen.y};
             break;
     }
@@ -450,6 +473,33 @@ void Menu::SetPosition(engine::Vector2 cursorGui, engine::Vector2 screen) {
         rect.x = std::clamp(rect.x, 0.0f, std::max(0.0f, screen.x - rect.width));
         rect.y = std::clamp(rect.y, 0.0f, std::max(0.0f, screen.y - rect.height));
     }
+}
+
+std::optional<engine::Vector2> Menu::CharacterAnchor() const {
+    Char* character = nullptr;
+    if (positionType == FW_PositionType::AbovePlayer) {
+        character = KickStarter::player();
+    } else if (const Speech* line = speech ? speech.get() : SubtitleMenus::LatestSpeechFor(*this)) {
+        character = line->GetSpeakingCharacter();
+    }
+    engine::Camera* camera = KickStarter::CameraMain();
+    if (!character || !camera) return std::nullopt;
+
+    engine::Vector3 top = character->transform().position();
+    std::array<engine::Vector3, 4> corners;
+    if (auto* sprite = character->object()->GetComponentInChildren<engine::SpriteRenderer>();
+        sprite && sprite->GetWorldCorners(corners)) {
+        float left = corners[0].x, right = corners[0].x;
+        top.y = corners[0].y;
+        for (const engine::Vector3& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            top.y = std::max(top.y, corner.y);
+        }
+        top.x = (left + right) * 0.5f;
+    }
+    const engine::Vector3 screen = camera->WorldToScreenPoint(top);
+    return engine::World::Instance().screen().ScreenToGui(engine::Vector2{screen.x, screen.y});
 }
 
 void Menu::Recalculate(engine::Vector2 cursorGui, engine::Vector2 screen) {

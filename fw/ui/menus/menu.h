@@ -20,9 +20,19 @@
 // the menu are laid out in a row or a column by `orientation`, `spacing` apart. An OnHotspot menu
 // is centred on the icon position of the hotspot it is for (or, for an item, where the cursor was
 // when it turned on), offset by manualPosition - 50 percent of the screen.
+//
+// AboveSpeakingCharacter and AbovePlayer menus stand on the head of the character they are above
+// (the speaker of the line the menu shows, else of the newest line it would take; or the player):
+// the menu's bottom edge is centred on the top of the character's sprite (the top middle of its
+// SpriteRenderer's drawn corners, in this object or a child), or on the character's position when
+// it has no sprite, seen through the main camera, then offset by manualPosition - 50 percent of the
+// screen. With moveWithCharacter the menu follows the character every frame; without it the menu
+// stays where the head was when it was first placed after turning on. With no character (or no
+// camera) the menu sits at manualPosition percent of the screen.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,8 +220,12 @@ class Menu {
     void RunHook(const AssetRef<ActionListAsset>& list) const;
     static double Now();
 
+    // The GUI point the menu stands on for AboveSpeakingCharacter / AbovePlayer, if any.
+    std::optional<engine::Vector2> CharacterAnchor() const;
+
     bool centredOnCursor_ = false;
     engine::Vector2 frozenPosition_;
+    bool headFrozen_ = false;  // frozenPosition_ holds the head a still character menu stands on
 };
 
 }  // namespace fw

@@ -100,9 +100,20 @@ bool MenuButton::ProcessClick(Menu& menu, int slot, int buttonPressed) {
                     AdvGameLists::RunActionListAsset(actionList.shared());
             }
             break;
+        case ButtonClickType::SimulateInput:
+            // The named button is pressed, or the axis held at simulateValue, for the next frame.
+            if (inputAxis.empty()) {
+                FWDebug::LogWarning("The button '" + title + "' in menu '" + menu.title +
+                                    "' has no input to simulate");
+            } else if (PlayerInput* input = KickStarter::playerInput()) {
+                if (simulateInput == SimulateInputType::Button)
+                    input->SimulateInputButton(inputAxis);
+                else
+                    input->SimulateInputAxis(inputAxis, simulateValue);
+            }
+            break;
         case ButtonClickType::CustomScript:
         case ButtonClickType::OffsetJournal:
-        case ButtonClickType::SimulateInput:
             break;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "fw/ui/menus/player_menus.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio_source.h"
 #include "engine/world.h"
 #include "fw/core/action_list_port.h"
 #include "fw/core/event_manager.h"
@@ -283,6 +285,7 @@ void PlayerMenus::UpdateAllMenus() {
     isMouseOverInteractionMenu = foundMouseOverInteractionMenu;
     isMouseOverInventory = foundMouseOverInventory;
     canKeyboardControl = foundCanKeyboardControl;
+    NavigateWithAxes();
 
     // The pause screen fades on the real-time clock, like the menus.
     const float step = engine::World::Instance().time().unscaledDeltaTime * kPauseFadePerSecond;
@@ -295,7 +298,84 @@ void PlayerMenus::UpdateAllMenus() {
         lastMouseOverSlot_ = mouseOverElementSlot;
         if (EventManager* events = KickStarter::eventManager())
             events->Call_OnMouseOverMenuElement(mouseOverMenu, mouseOverElement, mouseOverElementSlot);
+        // Moving onto another clickable slot sounds its element's hover clip.
+        if (mouseOverElement && mouseOverElement->isClickable) PlayMenuSound(mouseOverElement->hoverSound);
     }
+}
+
+Menu* PlayerMenus::KeyboardMenu() const {
+    std::vector<Menu*> all = AllMenus();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Menu* menu = *it;
+        if (menu->IsOn() && !menu->ignoreMouseClicks && menu->selected_element &&
+            menu->selected_element->IsVisible() && CanKeyboardControl(*menu))
+            return menu;
+    }
+    return nullptr;
+}
+
+void PlayerMenus::NavigateWithAxes() {
+    PlayerInput* input = KickStarter::playerInput();
+    Menu* menu = canKeyboardControl && input ? KeyboardMenu() : nullptr;
+    if (!menu) {
+        lastNavigation_ = {};
+        return;
+    }
+    // Pushing up is positive on the axis, and GUI y grows downwards.
+    const engine::Vector2 axes{input->InputGetAxis("Horizontal", false),
+                               -input->InputGetAxis("Vertical", false)};
+    auto pushed = [](float now, float before) { return std::fabs(now) >= 0.5f && std::fabs(before) < 0.5f; };
+    engine::Vector2 direction{};
+    if (pushed(axes.x, lastNavigation_.x))
+        direction.x = axes.x > 0 ? 1.0f : -1.0f;
+    else if (pushed(axes.y, lastNavigation_.y))
+        direction.y = axes.y > 0 ? 1.0f : -1.0f;
+    lastNavigation_ = axes;
+    if (direction.x == 0 && direction.y == 0) return;
+
+    auto centre = [&](const MenuElement& element, int slot) {
+        const engine::Rect r = menu->SlotRect(element, slot);
+        return engine::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    };
+    const engine::Vector2 from = centre(*menu->selected_element, menu->selected_slot);
+    MenuElement* best = nullptr;
+    int bestSlot = 0;
+    float bestScore = 0.0f;
+    for (MenuElement* element : menu->visibleElements) {
+        if (!element->isClickable) continue;
+        for (int slot = 0; slot < element->VisibleSlots(); ++slot) {
+            const engine::Vector2 to = centre(*element, slot);
+            const float dx = to.x - from.x, dy = to.y - from.y;
+            const float along = dx * direction.x + dy * direction.y;
+            if (along < 0.5f) continue;  // not that way
+            // The nearest slot that way, slots straight ahead before those off to the side.
+            const float score = along + 2.0f * std::fabs(dx * direction.y - dy * direction.x);
+            if (!best || score < bestScore) {
+                best = element;
+                bestSlot = slot;
+                bestScore = score;
+            }
+        }
+    }
+    if (!best) return;
+    menu->selected_element = best;
+    menu->selected_slot = bestSlot;
+    PlayMenuSound(best->hoverSound);
+}
+
+void PlayerMenus::PlayMenuSound(const AssetRef<engine::AudioClip>& clip) {
+    if (!clip) return;
+    if (!menuSound_) {
+        engine::Object* holder = engine::World::Instance().CreateObject("MenuSounds", object()->scene());
+        holder->transform().SetParent(&transform(), false);
+        holder->AddComponent<engine::AudioSource>();
+        Sound* sound = holder->AddComponent<Sound>();
+        sound->soundType = SoundType::SFX;
+        sound->playWhilePaused = true;
+        if (engine::AudioSource* source = sound->GetAudioSource()) source->SetIgnoreListenerPause(true);
+        menuSound_ = ComponentRef<Sound>::Of(sound);
+    }
+    menuSound_.get()->Play(clip, false);
 }
 
 void PlayerMenus::TrackMouseOver(Menu& menu, bool inside) {
@@ -338,7 +418,10 @@ void PlayerMenus::UpdateMenuElements(Menu& menu, int languageNumber) {
 
 void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, bool updateElements) {
     const engine::Vector2 cursor = CursorGui();
-    if (menu.positionType == FW_PositionType::FollowCursor || menu.positionType == FW_PositionType::OnHotspot)
+    if (menu.positionType == FW_PositionType::FollowCursor ||
+        menu.positionType == FW_PositionType::OnHotspot ||
+        menu.positionType == FW_PositionType::AboveSpeakingCharacter ||
+        menu.positionType == FW_PositionType::AbovePlayer)
         menu.SetPosition(cursor, ScreenSize());
     if (justPosition) return;
     menu.HandleTransition();
@@ -672,6 +755,18 @@ void PlayerMenus::CheckForInput() {
         return;
     }
 
+    // The keyboard's or controller's "InteractionA" clicks the selected slot of the menu it drives,
+    // wherever the cursor is.
+    if (Menu* menu = canKeyboardControl ? KeyboardMenu() : nullptr;
+        menu && input->InputGetButtonDown("InteractionA", false)) {
+        MenuElement* element = menu->selected_element;
+        if (element->ProcessClick(*menu, menu->selected_slot, kPrimaryClick))
+            PlayMenuSound(element->clickSound);
+        input->ResetMouseClick();
+        input->ResetClick();
+        return;
+    }
+
     if (state == MouseState::HeldDown && heldElement_ && heldMenu_ && heldMenu_->IsEnabled()) {
         heldElement_->ProcessContinuousClick(*heldMenu_, heldSlot_, cursor);
         return;
@@ -721,6 +816,7 @@ void PlayerMenus::CheckForInput() {
         }
         const int button = state == MouseState::RightClick ? kSecondaryClick : kPrimaryClick;
         if (element->ProcessClick(menu, slot, button)) {
+            PlayMenuSound(element->clickSound);
             if (auto* box = dynamic_cast<MenuInput*>(element)) {
                 selectedInputBox = box;
                 box->isSelected = true;

@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/texture.h"
+#include "fw/audio/sound.h"
+#include "fw/content/asset_ref.h"
 #include "fw/content/fields.h"
+#include "fw/core/component_ref.h"
 #include "fw/core/event.h"
 #include "fw/core/menus_port.h"
 #include "fw/inventory/inv_instance.h"
@@ -146,6 +150,14 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     template <class Record>
     void LoadMainData(const Record& mainData);
 
+    // ---- Sounds ----
+    // Plays a menu's hover or click clip as a sound effect (at the options' SFX volume, and while
+    // the game is paused too) through a Sound on an object of its own under this one, made on first
+    // use; a later clip cuts the one playing. Nothing happens for an empty clip.
+    void PlayMenuSound(const AssetRef<engine::AudioClip>& clip);
+    // The Sound that plays them, once one was needed.
+    Sound* MenuSound() const { return menuSound_.get(); }
+
     // ---- Called by menus ----
     void UpdatePauseMenusRecord();
     void OnTurnOffMenu(Menu& menu);
@@ -168,6 +180,12 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     // The closing rules of an interaction menu that is on (see UpdateMenu).
     void CheckInteractionMenuCancelled(Menu& menu, bool inside);
     void DropDraggedItem(engine::Vector2 cursor);
+    // The menu the keyboard or controller drives now: the last drawn one that is on, may be driven
+    // and has a visible selected element. Null when none.
+    Menu* KeyboardMenu() const;
+    // Moves that menu's selection to the nearest clickable slot in the direction the "Horizontal"
+    // or "Vertical" axis is pushed, once per push.
+    void NavigateWithAxes();
 
     MenuElement* heldElement_ = nullptr;
     Menu* heldMenu_ = nullptr;
@@ -177,6 +195,8 @@ class PlayerMenus : public engine::Component, public Authored, public MenusPort 
     int lastMouseOverSlot_ = -1;
     Subscription interactionMenusSubscription_;
     bool draggingItem_ = false;  // an inventory item was being dragged last frame
+    ComponentRef<Sound> menuSound_;
+    engine::Vector2 lastNavigation_;  // the navigation axes last frame
 };
 
 template <class Record>

@@ -510,3 +510,45 @@ TEST_F(DialogueMenusTest, TheProfilesListSwitchesProfilesAndMakesNewOnes) {
 }
 
 }  // namespace
+
+// The bubble stands on the speaker: on the top of Anna's sprite (her feet at (2, 2), the sprite 2
+// units high, so her head at (2, 4): GUI (40, 120)), on Brine's position when he has no sprite
+// ((8, 6): GUI (160, 80)), following him as he moves. The player's tag was placed when it turned on
+// and stays there, as it does not move with her.
+TEST_F(DialogueMenusTest, MenusAboveACharacterStandOnItsHead) {
+    fw::Menu* bubble = menus->GetMenuWithName("Bubble");
+    fw::Menu* tag = menus->GetMenuWithName("Tag");
+    ASSERT_TRUE(bubble && tag);
+    auto bottomCentre = [](const fw::Menu* menu) {
+        return engine::Vector2{menu->rect.x + menu->rect.width / 2, menu->rect.y + menu->rect.height};
+    };
+    Frames(1);
+    ASSERT_TRUE(tag->IsOn());
+    EXPECT_NEAR(bottomCentre(tag).x, 40, 0.01);
+    EXPECT_NEAR(bottomCentre(tag).y, 120, 0.01);
+
+    ASSERT_TRUE(dialog->StartDialog(anna, "Steady as she goes.", true));
+    Frames(2);
+    ASSERT_TRUE(bubble->IsOn());
+    EXPECT_NEAR(bottomCentre(bubble).x, 40, 0.01);
+    EXPECT_NEAR(bottomCentre(bubble).y, 120, 0.01);
+    dialog->KillDialog(true, true);
+
+    anna->Teleport({4, 2, 0});
+    ASSERT_TRUE(dialog->StartDialog(brine, "Ahoy.", true));
+    Frames(2);
+    ASSERT_TRUE(bubble->IsOn());
+    EXPECT_NEAR(bottomCentre(bubble).x, 160, 0.01);
+    EXPECT_NEAR(bottomCentre(bubble).y, 80, 0.01);
+    brine->Teleport({6, 5, 0});
+    Frames(1);
+    EXPECT_NEAR(bottomCentre(bubble).x, 120, 0.01);
+    EXPECT_NEAR(bottomCentre(bubble).y, 100, 0.01);
+    EXPECT_NEAR(bottomCentre(tag).x, 40, 0.01);  // Anna moved, her tag did not
+
+    // Turned on again, the tag takes her head where it is now.
+    tag->TurnOff(false);
+    tag->TurnOn(false);
+    Frames(1);
+    EXPECT_NEAR(bottomCentre(tag).x, 80, 0.01);
+}

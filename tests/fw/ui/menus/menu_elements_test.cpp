@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/audio_clip.h"
+#include "engine/audio_source.h"
 #include "engine/image.h"
 #include "engine/texture.h"
+#include "fw/audio/sound.h"
 #include "fw/content/constant_id.h"
 #include "fw/core/saved_text.h"
 #include "fw/inventory/container.h"
@@ -206,6 +212,202 @@ TEST_F(MenuElementsTest, HoldingTheSliderSetsTheSoundEffectsVolume) {
     menu.ForceOff(true);
     menu.TurnOn(false);
     EXPECT_FLOAT_EQ(static_cast<fw::MenuSlider*>(menu.GetElementWithName("Volume"))->amount, 0.6f);
+}
+
+// A second of silence, long enough to be still playing when looked at.
+std::shared_ptr<const engine::AudioClip> Clip(const std::string& name) {
+    return engine::AudioClip::FromSamples(name, std::vector<float>(8000, 0.0f), 1, 8000);
+}
+
+TEST_F(MenuElementsTest, ButtonsSoundWhenHoveredAndClickedAtTheEffectsVolumeWhilePaused) {
+    fw::Menu pause = MakeMenu(3, "Pause", AppearType::Manual);
+    pause.pauseWhenEnabled = true;
+    pause.orientation = fw::MenuOrientation::Vertical;
+    auto& resume = AddElement<fw::MenuButton>(pause, 1, "Resume");
+    resume.sizeType = fw::FW_SizeType::AbsolutePixels;
+    resume.slotSize = {60, 10};
+    resume.buttonClickType = fw::ButtonClickType::CustomScript;
+    resume.hoverSound.Set("hover.wav", Clip("hover"));
+    resume.clickSound.Set("click.wav", Clip("click"));
+    auto& title = AddElement<fw::MenuLabel>(pause, 2, "Title");
+    title.sizeType = fw::FW_SizeType::AbsolutePixels;
+    title.slotSize = {60, 10};
+    title.isClickable = false;
+    title.hoverSound.Set("hover.wav", Clip("title hover"));
+    manager->menus.push_back(std::move(pause));
+    Start();
+    ASSERT_TRUE(fw::Options::optionsData.has_value());
+    fw::Options::SetSFXVolume(0.5f);
+    fw::Menu& menu = Runtime("Pause");
+    ASSERT_TRUE(menu.TurnOn(false));
+    Frames(1, kFrame);
+    ASSERT_TRUE(fw::KickStarter::stateHandler()->gameState() == fw::GameState::Paused);
+    auto playing = [&]() -> std::string {
+        fw::Sound* sound = menus->MenuSound();
+        engine::AudioSource* source = sound ? sound->GetAudioSource() : nullptr;
+        return source && source->isPlaying() && source->clip() ? source->clip()->name() : "";
+    };
+
+    // Nothing sounds on a slot that takes no clicks.
+    const engine::Rect label = menu.SlotRect(*menu.GetElementWithName("Title"), 0);
+    PointAt({label.x + 5, label.y + 5});
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "");
+
+    const engine::Rect button = menu.SlotRect(*menu.GetElementWithName("Resume"), 0);
+    PointAt({button.x + 5, button.y + 5});
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "hover");
+    EXPECT_FLOAT_EQ(menus->MenuSound()->GetAudioSource()->volume(), 0.5f);
+    EXPECT_EQ(menus->MenuSound()->soundType, fw::SoundType::SFX);
+
+    ClickAt({button.x + 5, button.y + 5});
+    EXPECT_EQ(playing(), "click");
+    // Staying on the same slot does not sound the hover clip again.
+    Frames(2, kFrame);
+    EXPECT_EQ(playing(), "click");
+}
+
+// A button that simulates "ToggleMap" opens the map menu on the next frame, exactly once (it is not
+// toggled shut again), and one that simulates an axis holds it for that frame alone.
+TEST_F(MenuElementsTest, ButtonsSimulateAnInputButtonOrAxisForTheNextFrame) {
+    fw::Menu bar = MakeMenu(1, "Bar", AppearType::Manual);
+    bar.enabledOnStart = true;
+    bar.orientation = fw::MenuOrientation::Vertical;
+    auto& map = AddElement<fw::MenuButton>(bar, 1, "Map");
+    map.buttonClickType = fw::ButtonClickType::SimulateInput;
+    map.inputAxis = "ToggleMap";
+    auto& walk = AddElement<fw::MenuButton>(bar, 2, "Walk");
+    walk.buttonClickType = fw::ButtonClickType::SimulateInput;
+    walk.simulateInput = fw::SimulateInputType::Axis;
+    walk.inputAxis = "Horizontal";
+    walk.simulateValue = -0.5f;
+    for (fw::MenuButton* button : {&map, &walk}) {
+        button->sizeType = fw::FW_SizeType::AbsolutePixels;
+        button->slotSize = {40, 10};
+    }
+    manager->menus.push_back(std::move(bar));
+    fw::Menu mapMenu = MakeMenu(2, "MapMenu", AppearType::OnInputKey);
+    mapMenu.toggleKey = "ToggleMap";
+    manager->menus.push_back(std::move(mapMenu));
+    Start();
+    // The device has neither: only the simulated input is read.
+    input->hooks.InputGetButtonDown = [](const std::string&) { return false; };
+    input->hooks.InputGetAxis = [](const std::string&) { return 0.0f; };
+    fw::Menu& menu = Runtime("Bar");
+    menu.TurnOn(false);
+    Frames(1, kFrame);
+    auto centre = [&](const char* name) {
+        const engine::Rect r = menu.SlotRect(*menu.GetElementWithName(name), 0);
+        return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+
+    ClickAt(centre("Map"));
+    EXPECT_FALSE(input->InputGetButtonDown("ToggleMap")) << "not in the frame of the click";
+    Frames(1, kFrame);
+    EXPECT_TRUE(Runtime("MapMenu").IsOn());
+    Frames(2, kFrame);
+    EXPECT_TRUE(Runtime("MapMenu").IsOn());
+
+    ClickAt(centre("Walk"));
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), 0.0f);
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), -0.5f);
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(input->InputGetAxis("Horizontal"), 0.0f);
+}
+
+// With keyboard or controller input a pause menu opens with its first clickable button selected;
+// each push of the vertical axis moves the selection one button, "InteractionA" clicks it. During
+// gameplay the keyboard drives menus only when the player input allows it.
+TEST_F(MenuElementsTest, TheKeyboardMovesTheSelectionBetweenButtonsAndClicksIt) {
+    settings->inputMethod = fw::InputMethod::KeyboardOrController;
+    fw::Menu pause = MakeMenu(3, "Pause", AppearType::Manual);
+    pause.pauseWhenEnabled = true;
+    pause.orientation = fw::MenuOrientation::Vertical;
+    auto& title = AddElement<fw::MenuLabel>(pause, 1, "Title");
+    title.isClickable = false;
+    for (auto [id, name] : {std::pair{2, "Resume"}, {3, "Options"}, {4, "Quit"}}) {
+        auto& button = AddElement<fw::MenuButton>(pause, id, name);
+        button.buttonClickType = fw::ButtonClickType::CustomScript;
+    }
+    static_cast<fw::MenuButton*>(pause.GetElementWithName("Quit"))->buttonClickType =
+        fw::ButtonClickType::TurnOffMenu;
+    for (auto& element : pause.elements) {
+        element->sizeType = fw::FW_SizeType::AbsolutePixels;
+        element->slotSize = {40, 10};
+    }
+    manager->menus.push_back(std::move(pause));
+    fw::Menu hud = MakeMenu(4, "Hud", AppearType::DuringGameplay);
+    hud.positionType = fw::FW_PositionType::Manual;
+    hud.manualPosition = {50, 90};
+    hud.orientation = fw::MenuOrientation::Horizontal;
+    auto& a = AddElement<fw::MenuButton>(hud, 1, "A");
+    auto& b = AddElement<fw::MenuButton>(hud, 2, "B");
+    for (fw::MenuButton* button : {&a, &b}) {
+        button->sizeType = fw::FW_SizeType::AbsolutePixels;
+        button->slotSize = {20, 10};
+        button->buttonClickType = fw::ButtonClickType::CustomScript;
+    }
+    manager->menus.push_back(std::move(hud));
+    Start();
+    float vertical = 0.0f, horizontal = 0.0f;
+    bool interactionA = false;
+    input->hooks.InputGetAxis = [&](const std::string& name) {
+        return name == "Vertical" ? vertical : name == "Horizontal" ? horizontal : 0.0f;
+    };
+    input->hooks.InputGetButtonDown = [&](const std::string& name) {
+        return name == "InteractionA" && interactionA;
+    };
+    auto selected = [](const fw::Menu& menu) {
+        return menu.selected_element ? menu.selected_element->title : std::string();
+    };
+    auto push = [&](float& axis, float value) {
+        axis = value;
+        Frames(1, kFrame);
+        axis = 0.0f;
+        Frames(1, kFrame);
+    };
+
+    // In gameplay, not until the player input allows it.
+    fw::Menu& bar = Runtime("Hud");
+    Frames(1, kFrame);
+    ASSERT_TRUE(bar.IsOn());
+    EXPECT_EQ(selected(bar), "");
+    input->canKeyboardControlMenusDuringGameplay = true;
+    bar.ForceOff(true);
+    Frames(2, kFrame);
+    ASSERT_TRUE(bar.IsOn());
+    EXPECT_EQ(selected(bar), "A");
+    push(horizontal, 1.0f);
+    EXPECT_EQ(selected(bar), "B");
+
+    fw::Menu& menu = Runtime("Pause");
+    ASSERT_TRUE(menu.TurnOn(false));
+    Frames(1, kFrame);
+    ASSERT_TRUE(fw::KickStarter::stateHandler()->IsPaused());
+    EXPECT_EQ(selected(menu), "Resume");
+    // Held down, the axis moves the selection once.
+    vertical = -1.0f;
+    Frames(3, kFrame);
+    EXPECT_EQ(selected(menu), "Options");
+    vertical = 0.0f;
+    Frames(1, kFrame);
+    push(vertical, -1.0f);
+    EXPECT_EQ(selected(menu), "Quit");
+    push(vertical, -1.0f);
+    EXPECT_EQ(selected(menu), "Quit") << "nothing further down";
+    push(vertical, 1.0f);
+    push(vertical, 1.0f);
+    EXPECT_EQ(selected(menu), "Resume") << "the label is passed over";
+    EXPECT_EQ(selected(bar), "B") << "the paused game's menus keep their selection";
+
+    push(vertical, -1.0f);
+    push(vertical, -1.0f);
+    interactionA = true;
+    Frames(1, kFrame);
+    interactionA = false;
+    EXPECT_FALSE(menu.IsEnabled()) << "Quit was clicked";
 }
 
 TEST_F(MenuElementsTest, ATextBoxTakesTypedTextAsItsSettingsAllowAndStepsReadIt) {
