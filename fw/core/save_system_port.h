@@ -7,7 +7,11 @@
 // record, start it, end the change) and has no slots to save into or delete.
 #pragma once
 
+#include <string>
+
 namespace fw {
+
+struct PlayerData;
 
 class SaveSystemPort {
   public:
@@ -19,6 +23,18 @@ class SaveSystemPort {
     virtual void SaveAutoSave() = 0;
     // Deletes every save slot of the profile (only when the game uses profiles).
     virtual void DeleteProfileSaves(int profileID) = 0;
+
+    // A player's saved record, for the player that is becoming the active one: the record itself
+    // (made when missing, in which case `isNew` is set and it holds nothing saved yet) and its saved
+    // inventory text. The null port has no record.
+    struct SavedPlayer {
+        const PlayerData* record = nullptr;
+        bool isNew = false;
+        std::string inventoryData;
+    };
+    virtual SavedPlayer FetchPlayerData(int playerID) = 0;
+    // The main record's current player.
+    virtual void SetCurrentPlayerID(int playerID) = 0;
 
     static SaveSystemPort& Null();
 };
