@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/files.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -21,11 +25,49 @@
 #include "fw/core/references.h"
 #include "fw/core/resource.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/options.h"
+#include "fw/persistence/options_file_handler.h"
+#include "fw/persistence/save_file_handler.h"
+#include "fw/persistence/saves/save_system.h"
 #include "fw/scenes/scene_changer.h"
 #include "log_capture.h"
 #include "world_fixture.h"
 
 namespace {
+
+// Save slots in memory, written at once on the main thread.
+class MemorySlots final : public fw::iSaveFileHandler {
+  public:
+    std::map<int, std::string> texts;
+
+    std::string GetDefaultSaveLabel(int saveID) override { return "Save " + std::to_string(saveID); }
+    void DeleteAll(int) override { texts.clear(); }
+    bool Delete(const fw::SaveFile& f) override { return texts.erase(f.saveID) > 0; }
+    bool SupportsSaveThreading() override { return false; }
+    void Save(const fw::SaveFile& f, const std::string& data, fw::iSaveRequestListener& listener) override {
+        texts[f.saveID] = data;
+        listener.OnFinishSaveRequest(f, true);
+    }
+    std::string Load(const fw::SaveFile& f, bool) override {
+        auto it = texts.find(f.saveID);
+        return it == texts.end() ? "" : it->second;
+    }
+    std::vector<fw::SaveFile> GatherSaveFiles(int profileID) override {
+        std::vector<fw::SaveFile> out;
+        for (const auto& [id, text] : texts)
+            out.emplace_back(id, profileID, GetDefaultSaveLabel(id), "", nullptr, "", id);
+        return out;
+    }
+    std::optional<fw::SaveFile> GetSaveFile(int saveID, int profileID) override {
+        if (!texts.count(saveID)) return std::nullopt;
+        return fw::SaveFile(saveID, profileID, GetDefaultSaveLabel(saveID), "", nullptr, "", saveID);
+    }
+    std::optional<std::vector<fw::SaveFile>> GatherImportFiles(int, int, std::string_view,
+                                                               std::string_view) override {
+        return std::vector<fw::SaveFile>{};
+    }
+    void SaveScreenshot(const fw::SaveFile&) override {}
+};
 
 class SetPlayerTest : public fwtest::WorldTest {
   protected:
@@ -34,6 +76,9 @@ class SetPlayerTest : public fwtest::WorldTest {
     void TearDown() override {
         fwtest::WorldTest::TearDown();
         Clean();
+        fw::SaveSystem::saveFileHandlerOverride.reset();
+        fw::Options::optionsFileHandlerOverride.reset();
+        fw::Options::optionsData.reset();
         game.reset();
     }
     static void Clean() {
@@ -188,6 +233,34 @@ TEST_F(SetPlayerTest, ASwitchedToPlayerKeepsItsInventoryThroughASceneChange) {
     ChangeSceneTo(1);
     ASSERT_EQ(fw::KickStarter::player(), anna);
     ASSERT_EQ(Players().size(), 1u);
+    EXPECT_EQ(Carried(), (std::vector<int>{kCandle, kKey}));
+}
+
+// The players not in control keep their items in a saved game: a load gives each player back what it
+// carried when the game was saved.
+TEST_F(SetPlayerTest, ASavedGameKeepsTheInventoryOfEachPlayer) {
+    fw::Options::optionsFileHandlerOverride = std::make_shared<fw::OptionsFileHandler_SystemFile>(
+        "SetPlayer", ".save", std::make_shared<engine::MemoryFileSystem>(), "data");
+    fw::SaveSystem::saveFileHandlerOverride = std::make_shared<MemorySlots>();
+    StartGame(FW_FIXTURES_DIR "/setplayer/switching");
+    fw::SaveSystem* saves = fw::KickStarter::saveSystem();
+    ASSERT_NE(saves, nullptr);
+    Inventory().Add(kKey);
+    SwitchTo(1);
+    Inventory().Add(kMap);
+    saves->SaveGame(1);
+    Frames(3);
+    ASSERT_FALSE(saves->IsSaving());
+
+    // Anna drops the key after the save.
+    SwitchTo(0);
+    Inventory().Remove(kKey);
+    SwitchTo(1);
+    ASSERT_TRUE(saves->LoadGame(1));
+    Frames(3);
+    ASSERT_EQ(fw::KickStarter::player()->ID, 1);
+    EXPECT_EQ(Carried(), std::vector<int>{kMap});
+    SwitchTo(0);
     EXPECT_EQ(Carried(), (std::vector<int>{kCandle, kKey}));
 }
 
