@@ -502,6 +502,12 @@ void MainCamera::LoadData(const PlayerData& playerData, bool snapCamera) {
 
 // ---- CameraPort ----
 
+void MainCamera::ResetGameCameraTargets() {
+    StateHandler* handler = KickStarter::stateHandler();
+    if (!handler) return;
+    handler->Cameras().ForEach([](_Camera* camera) { camera->SwitchTarget(camera->Target()); });
+}
+
 bool MainCamera::IsAttachedCameraDragControlled() const {
     const _Camera* camera = attached_.get();
     return camera && camera->isDragControlled;

@@ -165,6 +165,8 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
     bool SetCameraOnStart(engine::Object* cameraObject) override;
     // The first FirstPersonCamera on the player or below it; nothing without one.
     void SetFirstPerson() override;
+    void LoadPlayerCameraData(const PlayerData& playerData) override { LoadData(playerData); }
+    void ResetGameCameraTargets() override;
 
     // ---- the playable screen area ----
     // Screen space (pixels, y from the bottom), or 0..1 of the screen with `relativeToScreen`.

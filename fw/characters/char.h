@@ -123,6 +123,7 @@ class Char : public engine::Component, public Authored, public CharacterPort {
 
     // ---- Passes (called by the state handler) ----
     bool IsPlayer() const override { return false; }
+    int PlayerID() const override { return -1; }
     void _Update(float deltaTime) override;
     void _FixedUpdate() override;
     void _LateUpdate() override;

@@ -89,6 +89,7 @@ class Player : public Char {
 
     void VisitFields(FieldVisitor& v) override;
     bool IsPlayer() const override { return true; }
+    int PlayerID() const override { return ID; }
 
     PlayerCharacterData SaveData() const;
     // Restores position, facing, speeds, animations, label, path and directions; the ID is kept.

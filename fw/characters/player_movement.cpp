@@ -1,6 +1,8 @@
 #include "fw/characters/player_movement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/object.h"
@@ -11,6 +13,7 @@
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
+#include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
@@ -45,6 +48,36 @@ const PlayerTemplate* DefaultPlayerTemplate(const SettingsManager& settings) {
     return nullptr;
 }
 
+// The name a template's player goes by: its template file's name, without folders and extension.
+std::string TemplatePlayerName(const PlayerTemplate& t) {
+    if (t.playerObFile.empty()) return "Player " + std::to_string(t.ID);
+    std::string name = t.playerObFile;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+// A player that survived the last scene change (it lives among the objects kept across scenes).
+bool SurvivedSceneChange(const Player& player) {
+    const engine::Scene* scene = player.object()->scene();
+    return scene && scene == engine::World::Instance().persistentScene();
+}
+
+// Switched off at once, so that later look-ups this frame no longer find it, and destroyed.
+void RemovePlayerObject(Player& player) {
+    engine::Object& root = player.transform().root()->object();
+    root.SetActive(false);
+    engine::World::Instance().Destroy(&root);
+}
+
+// The scene's own copy of a player that survived the scene change gives way to it.
+void RemoveSceneCopies(const std::vector<Player*>& players, const Player& survivor) {
+    for (Player* other : players) {
+        if (other == &survivor || other->ID != survivor.ID || SurvivedSceneChange(*other)) continue;
+        RemovePlayerObject(*other);
+    }
+}
+
 ComponentRef<Player> RefOf(Player* player) {
     return player ? ComponentRef<Player>::Of(player) : ComponentRef<Player>();
 }
@@ -53,7 +86,17 @@ ComponentRef<Player> RefOf(Player* player) {
 
 PlayerPort::ScenePlayer PlayerMovement::PrepareScenePlayer() {
     const SettingsManager* settings = KickStarter::settingsManager();
-    const std::vector<Player*> players = FindPlayers();
+    std::vector<Player*> players = FindPlayers();
+    // A player kept from the last scene comes first, and the new scene's copy of it goes.
+    std::stable_partition(players.begin(), players.end(),
+                          [](const Player* p) { return SurvivedSceneChange(*p); });
+    if (!players.empty() && SurvivedSceneChange(*players.front())) {
+        const Player* survivor = players.front();
+        RemoveSceneCopies(players, *survivor);
+        std::erase_if(players, [survivor](const Player* p) {
+            return p != survivor && p->ID == survivor->ID && !SurvivedSceneChange(*p);
+        });
+    }
     if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
         for (Player* player : players) {
             if (player->ID >= 0) continue;
@@ -103,6 +146,29 @@ void PlayerMovement::SwitchToPlayer(int playerID) {
     if (!next) return;
     if (Player* current = KickStarter::player()) current->Halt();
     KickStarter::SetPlayer(next);
+}
+
+void PlayerMovement::IgnoreNavMeshCollisions() {
+    for (NavMeshBase* mesh : engine::World::Instance().FindObjectsOfType<NavMeshBase>())
+        mesh->IgnoreNavMeshCollisions();
+}
+
+void PlayerMovement::ApplyLocalPlayer() {
+    Player* local = KickStarter::player();
+    if (!local) return;
+    for (Player* other : FindPlayers()) {
+        if (other == local) continue;
+        EventManager::OnPlayerRemove.Invoke(other);
+        RemovePlayerObject(*other);
+    }
+    const SettingsManager* settings = KickStarter::settingsManager();
+    const PlayerTemplate* fallback = settings ? DefaultPlayerTemplate(*settings) : nullptr;
+    if (!fallback) return;
+    const engine::Scene* scene = local->object()->scene();
+    FWDebug::Log("Local player " + local->name() + " found - this will override the default, " +
+                     TemplatePlayerName(*fallback) + ", for the duration of scene " +
+                     (scene ? scene->name() : std::string()),
+                 local->object());
 }
 
 ComponentRef<Player> PlayerMovement::PlayerInstance(int playerID) {

@@ -46,6 +46,8 @@ class PlayerMovement : public engine::Component, public Authored, public PlayerP
     void HaltPlayer() override;
     bool CurrentPlayerID(int& playerID) const override;
     void SwitchToPlayer(int playerID) override;
+    void IgnoreNavMeshCollisions() override;
+    void ApplyLocalPlayer() override;
     // PlayerTemplateInstance.
     ComponentRef<Player> PlayerInstance(int playerID) override;
 

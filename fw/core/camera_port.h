@@ -15,6 +15,8 @@ class Object;
 
 namespace fw {
 
+struct PlayerData;
+
 class CameraPort {
   public:
     virtual ~CameraPort() = default;
@@ -53,6 +55,13 @@ class CameraPort {
     virtual bool SetCameraOnStart(engine::Object* cameraObject) = 0;
     // First-person games: the player's head camera becomes the attached camera at once.
     virtual void SetFirstPerson() = 0;
+
+    // A player switch: the main camera takes the state saved in the new player's record (its
+    // attached camera at once, or the saved position and rotation, and its shake)...
+    virtual void LoadPlayerCameraData(const PlayerData& playerData) = 0;
+    // ...and every registered game camera looks for its target again (one that follows the player
+    // now follows the new one).
+    virtual void ResetGameCameraTargets() = 0;
 
     static CameraPort& Null();
 };

@@ -14,6 +14,8 @@ class CharacterPort {
 
     // Players are left alone while the player lock is on.
     virtual bool IsPlayer() const = 0;
+    // A player's ID in the settings' player list and the save records (only asked of players).
+    virtual int PlayerID() const = 0;
     // Frame pass: moving and turning by the frame's scaled time (seconds).
     virtual void _Update(float deltaTime) = 0;
     // Physics-step pass.

@@ -43,6 +43,13 @@ class InventoryPort {
     // The shown label of the item with this ID in `languageNumber`; false when there is no such item.
     virtual bool ItemLabel(int itemID, int languageNumber, std::string& label) const = 0;
 
+    // A player becomes the active one and each player keeps its own inventory: the selection is
+    // cleared and the crafting ingredients go back; then, unless the live collection already is that
+    // player's, it is stored under its owner's ID and the incoming player's replaces it: the one
+    // stored under its ID, else its saved inventory text (when it has a saved record), else an
+    // empty one. The first player of a game keeps the collection built from the start items.
+    virtual void SwapPlayerInventory(int incomingPlayerID, const std::string* savedInventoryData) = 0;
+
     static InventoryPort& Null();
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/content/class_registry.h"
+#include "fw/core/character_port.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/multi_scene_checker.h"
@@ -229,7 +230,8 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
     if (value.get() == player_.get()) return;
 
     // The previous player stops surviving scene changes.
-    if (engine::Object* old = player_.object()) {
+    const ComponentRef<Player> previous = player_;
+    if (engine::Object* old = previous.object()) {
         engine::Object& root = old->transform().root()->object();
         if (engine::Scene* scene = World().activeScene(); scene && root.scene() != scene)
             World().MoveObjectToScene(&root, scene);
@@ -238,8 +240,38 @@ void KickStarter::SetPlayer(ComponentRef<Player> value) {
     player_ = value;
     Player* p = player_.get();
     if (!p) return;
+
+    const SettingsManager* settings = settingsManager();
+    const int id = PlayerIDOf(player_);
+    if (id >= -1) {
+        if (settings && settings->playerSwitching == PlayerSwitching::Allow) {
+            const SaveSystemPort::SavedPlayer saved = saveSystemPort().FetchPlayerData(id);
+            if (!settings->shareInventory) {
+                // Objectives and documents are not kept per player yet, so only the items move.
+                const bool hasSaved = saved.record && !saved.isNew;
+                inventoryPort().SwapPlayerInventory(id, hasSaved ? &saved.inventoryData : nullptr);
+                menusPort().ResetInventoryBoxes();
+            }
+            // Only a switch from another player takes the camera along: a record made just now holds
+            // no camera state, and the player set again as a scene starts keeps the new scene's view.
+            if (previous && saved.record && !saved.isNew) cameraPort().LoadPlayerCameraData(*saved.record);
+        }
+        engine::Object& root = player_.object()->transform().root()->object();
+        World().DontDestroyOnLoad(&root);
+    } else {
+        playerPort().ApplyLocalPlayer();
+    }
+
+    playerPort().IgnoreNavMeshCollisions();
     if (StateHandler* handler = stateHandler()) handler->UpdateAllMaxVolumes();
+    cameraPort().ResetGameCameraTargets();
+    saveSystemPort().SetCurrentPlayerID(id);
     if (EventManager* events = eventManager()) events->Call_OnSetPlayer(p);
+}
+
+int KickStarter::PlayerIDOf(const ComponentRef<Player>& player) {
+    const auto* character = dynamic_cast<const CharacterPort*>(player.component());
+    return character ? character->PlayerID() : 0;
 }
 
 void KickStarter::ClearVariables() {

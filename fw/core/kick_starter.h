@@ -223,6 +223,8 @@ class KickStarter : public engine::Component, public Authored {
     template <class P>
     requires std::is_base_of_v<engine::Component, P>
     static void SetPlayer(P* value) { SetPlayer(ComponentRef<Player>::Of(value)); }
+    // The ID of a player (0 when there is none).
+    static int PlayerIDOf(const ComponentRef<Player>& player);
 
     // ---- Cameras ----
     // The cache, else the first MainCamera in the loaded scenes (cached only when found).

@@ -51,6 +51,8 @@ class NullCameraPort final : public CameraPort {
     void FadeInOnStart(float) override {}
     bool SetCameraOnStart(engine::Object*) override { return false; }
     void SetFirstPerson() override {}
+    void LoadPlayerCameraData(const PlayerData&) override {}
+    void ResetGameCameraTargets() override {}
 };
 
 class NullScenesPort final : public ScenesPort {
@@ -102,6 +104,7 @@ class NullInventoryPort final : public InventoryPort {
         return false;
     }
     bool ItemLabel(int, int, std::string&) const override { return false; }
+    void SwapPlayerInventory(int, const std::string*) override {}
 };
 
 class NullMenusPort final : public MenusPort {
@@ -144,6 +147,8 @@ class NullPlayerPort final : public PlayerPort {
         return false;
     }
     void SwitchToPlayer(int) override {}
+    void IgnoreNavMeshCollisions() override {}
+    void ApplyLocalPlayer() override {}
 };
 
 class NullSpeechPort final : public SpeechPort {
@@ -205,6 +210,8 @@ class NullSaveSystemPort final : public SaveSystemPort {
         return nullptr;
     }
     bool ImportGame(int, int, bool) override { return false; }
+    SavedPlayer FetchPlayerData(int) override { return {}; }
+    void SetCurrentPlayerID(int) override {}
 };
 
 class NullLevelStorageInitPort final : public LevelStorageInitPort {

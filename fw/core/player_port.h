@@ -35,6 +35,13 @@ class PlayerPort {
     // Halts the current player and makes the scene instance of the settings' player template with
     // this ID the player; nothing without such a template or instance.
     virtual void SwitchToPlayer(int playerID) = 0;
+    // Every walkable area of the loaded scenes that ignores collisions stops colliding with the
+    // colliders of the loaded scenes (the new player's among them).
+    virtual void IgnoreNavMeshCollisions() = 0;
+    // The current player is a local one (placed in its scene): every other player of the loaded
+    // scenes is removed, and the override of the settings' default player, when there is one, is
+    // logged.
+    virtual void ApplyLocalPlayer() = 0;
 
     static PlayerPort& Null();
 };

@@ -17,6 +17,8 @@ class Texture;
 
 namespace fw {
 
+struct PlayerData;
+
 class SaveSystemPort {
   public:
     virtual ~SaveSystemPort() = default;
@@ -54,6 +56,17 @@ class SaveSystemPort {
     virtual std::shared_ptr<engine::Texture> GetImportSlotScreenshot(int elementSlot, int saveID,
                                                                      bool useSaveID) const = 0;
     virtual bool ImportGame(int elementSlot, int saveID, bool useSaveID) = 0;
+    // A player's saved record, for the player that is becoming the active one: the record itself
+    // (made when missing, in which case `isNew` is set and it holds nothing saved yet) and its saved
+    // inventory text. The null port has no record.
+    struct SavedPlayer {
+        const PlayerData* record = nullptr;
+        bool isNew = false;
+        std::string inventoryData;
+    };
+    virtual SavedPlayer FetchPlayerData(int playerID) = 0;
+    // The main record's current player.
+    virtual void SetCurrentPlayerID(int playerID) = 0;
 
     static SaveSystemPort& Null();
 };

@@ -49,6 +49,7 @@ int InsertWholeAtFront(InvCollection& collection, const InvInstancePtr& instance
 // ---- Start-up ----
 
 void RuntimeInventory::OnInitPersistentEngine() {
+    livePlayerID_.reset();
     selectedInstance_ = nullptr;
     lastSelectedInstance_ = nullptr;
     hoverInstance_ = nullptr;
@@ -302,6 +303,29 @@ void RuntimeInventory::AssignPlayerInventory(InvCollection collection) {
     playerInvCollection = std::move(collection);
     playerInvCollection.Clean();
     KickStarter::menusPort().ResetInventoryBoxes();
+}
+
+void RuntimeInventory::SwapPlayerInventory(int incomingPlayerID, const std::string* savedInventoryData) {
+    SetNull();
+    RemoveRecipes();
+    if (livePlayerID_ == incomingPlayerID) return;
+    const bool firstPlayer = !livePlayerID_.has_value();
+    // The outgoing player's items are kept under its ID, where the steps that name it find them.
+    if (livePlayerID_ && *livePlayerID_ >= 0)
+        otherPlayerInventories_[*livePlayerID_] = playerInvCollection.GetSaveData();
+    livePlayerID_ = incomingPlayerID;
+    std::optional<std::string> data;
+    if (auto it = otherPlayerInventories_.find(incomingPlayerID); it != otherPlayerInventories_.end()) {
+        // The live collection is the player's now; a stored copy would go stale.
+        data = std::move(it->second);
+        otherPlayerInventories_.erase(it);
+    } else if (savedInventoryData) {
+        data = *savedInventoryData;
+    } else if (firstPlayer) {
+        return;
+    }
+    playerInvCollection = InvCollection::LoadData(data.value_or(std::string()));
+    playerInvCollection.Clean();
 }
 
 // ---- Selection ----

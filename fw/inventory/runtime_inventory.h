@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ class RuntimeInventory : public engine::Component, public Authored, public Inven
     // The stored inventory text of another player ("" when none is stored).
     std::string GetPlayerInventoryData(int playerID) const;
     void SetPlayerInventoryData(int playerID, const std::string& data);
+    bool HasPlayerInventoryData(int playerID) const { return otherPlayerInventories_.contains(playerID); }
+    // A loaded game: the live collection is this player's.
+    void SetLivePlayerID(int playerID) { livePlayerID_ = playerID; }
     // Replaces the player's collection (a player switch) and clears the selection it held.
     void AssignPlayerInventory(InvCollection collection);
 
@@ -182,6 +186,7 @@ class RuntimeInventory : public engine::Component, public Authored, public Inven
     void RaiseContainerFail(Container* container, InvInstance* instance) override;
     bool FetchItem(int itemID, int& fetchedID) const override;
     bool ItemLabel(int itemID, int languageNumber, std::string& label) const override;
+    void SwapPlayerInventory(int incomingPlayerID, const std::string* savedInventoryData) override;
 
   private:
     void ShowItemCursor();
@@ -193,6 +198,8 @@ class RuntimeInventory : public engine::Component, public Authored, public Inven
     InvInstancePtr highlightInstance_;
     InvInstancePtr lastClickedInstance_;
     std::map<int, std::string> otherPlayerInventories_;
+    // The player whose collection playerInvCollection is, once a player switch has said so.
+    std::optional<int> livePlayerID_;
 };
 
 }  // namespace fw

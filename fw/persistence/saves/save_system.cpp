@@ -462,6 +462,12 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
     LevelStorage* levels = KickStarter::levelStorage();
     if (levels) levels->StoreAllOpenLevelData();
     SaveCurrentPlayerData();
+    // The players not in control keep their items in the inventory until they are switched to.
+    if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
+        for (PlayerData& record : saveData.playerData)
+            if (record.playerID != saveData.mainData.currentPlayerID &&
+                inventory->HasPlayerInventoryData(record.playerID))
+                record.inventoryData = inventory->GetPlayerInventoryData(record.playerID);
 
     MainData& main = saveData.mainData;
     if (PlayerInput* input = KickStarter::playerInput()) main = input->SaveMainData(main);
@@ -576,6 +582,16 @@ PlayerData& SaveSystem::GetPlayerData(int playerID) {
     record.playerID = playerID;
     saveData.playerData.push_back(std::move(record));
     return saveData.playerData.back();
+}
+
+SaveSystemPort::SavedPlayer SaveSystem::FetchPlayerData(int playerID) {
+    SavedPlayer saved;
+    saved.isNew = std::none_of(saveData.playerData.begin(), saveData.playerData.end(),
+                               [playerID](const PlayerData& record) { return record.playerID == playerID; });
+    const PlayerData& record = GetPlayerData(playerID);
+    saved.record = &record;
+    saved.inventoryData = record.inventoryData;
+    return saved;
 }
 
 void SaveSystem::SaveCurrentPlayerData() {
@@ -832,6 +848,10 @@ bool SaveSystem::ReturnMainData() {
     inventory->RemoveRecipes();
     if (activeSelectiveLoad.loadInventory) {
         inventory->playerInvCollection = InvCollection::LoadData(record.inventoryData);
+        inventory->SetLivePlayerID(main.currentPlayerID);
+        for (const PlayerData& other : saveData.playerData)
+            if (other.playerID != main.currentPlayerID)
+                inventory->SetPlayerInventoryData(other.playerID, other.inventoryData);
         inventory->LoadMainData({main.selectedInventoryID, main.isGivingItem});
     }
     input->LoadMainData(main);

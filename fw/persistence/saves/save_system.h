@@ -145,7 +145,7 @@ class SaveSystem : public engine::Component,
 
     LoadingGame loadingGame() const { return loadingGame_; }
     int CurrentPlayerID() const { return saveData.mainData.currentPlayerID; }
-    void SetCurrentPlayerID(int id) { saveData.mainData.currentPlayerID = id; }
+    void SetCurrentPlayerID(int id) override { saveData.mainData.currentPlayerID = id; }
     // A fresh main record (the game restarts).
     void ClearAllData() { saveData = SaveData{}; }
 
@@ -247,6 +247,7 @@ class SaveSystem : public engine::Component,
     // The record of that player, made (from the active player) when missing.
     PlayerData& GetPlayerData(int playerID);
     void SaveCurrentPlayerData();
+    SavedPlayer FetchPlayerData(int playerID) override;
 
   private:
     struct PendingSave {

@@ -73,6 +73,8 @@ class MockPlayer : public engine::Component, public fw::PlayerPort {
     MOCK_METHOD(fw::ComponentRef<fw::Player>, PlayerInstance, (int), (override));
     MOCK_METHOD(bool, CurrentPlayerID, (int&), (const, override));
     MOCK_METHOD(void, SwitchToPlayer, (int), (override));
+    MOCK_METHOD(void, IgnoreNavMeshCollisions, (), (override));
+    MOCK_METHOD(void, ApplyLocalPlayer, (), (override));
 };
 
 // Stand-ins for the live global variables and a scene's locals.

@@ -157,6 +157,7 @@ class FakeCharacter : public Stub, public fw::CharacterPort {
     bool player = false;
     std::vector<std::string>* calls = nullptr;
     bool IsPlayer() const override { return player; }
+    int PlayerID() const override { return 0; }
     void _Update(float) override { calls->push_back(object()->name() + " update"); }
     void _FixedUpdate() override { calls->push_back(object()->name() + " fixed"); }
     void _LateUpdate() override { calls->push_back(object()->name() + " late"); }

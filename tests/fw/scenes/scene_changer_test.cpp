@@ -75,9 +75,10 @@ TEST_F(SceneChangerTest, ADirectChangeLeavesStoresLoadsAndPlacesThePlayerByThePr
     EXPECT_EQ(announced, (std::vector<std::string>{"Garden"}));
     EXPECT_EQ(changer()->PreviousSceneIndex(), kHall);
     EXPECT_EQ(changer()->PreviousSceneName(), "Hall");
-    // The Garden's player, at the start for players coming from the Hall.
+    // The player came along from the Hall (the Garden's own copy gave way), and stands at the start
+    // for players coming from the Hall.
     ASSERT_NE(player(), nullptr);
-    EXPECT_EQ(player()->object()->name(), "GardenPlayer");
+    EXPECT_EQ(player()->object()->name(), "HallPlayer");
     EXPECT_EQ(player()->transform().position(), (engine::Vector3{1, 10, 0}));
 
     // And on to the Cellar by name, arriving at its start for the Garden.
