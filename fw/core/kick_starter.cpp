@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "fw/content/class_registry.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/multi_scene_checker.h"
@@ -19,10 +20,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 template <class M>
 const M* ManagerFromReferences(std::shared_ptr<const M>& cache, const AssetRef<M> References::*field) {
