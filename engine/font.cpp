@@ -165,6 +165,12 @@ std::string CheckGlyphTables(const std::vector<std::uint8_t>& d, const TableDire
     return {};
 }
 
+}  // namespace
+
+// The glyph atlases and shaping results a Font keeps in its Impl. Named, not anonymous: the Impl has
+// linkage, and so must the types of its members.
+namespace font_cache {
+
 struct AtlasGlyph {
     int x = 0, y = 0, w = 0, h = 0;  // texels in the atlas
     int x0 = 0, y0 = 0;              // bitmap offset from the pen position on the baseline (y down)
@@ -187,6 +193,14 @@ struct ShapedGlyph {
     std::int32_t advance = 0, dx = 0, dy = 0;
     bool unsafeToBreak = false;  // breaking the line before this glyph's cluster would change the shaping
 };
+
+}  // namespace font_cache
+
+namespace {
+
+using font_cache::AtlasGlyph;
+using font_cache::ShapedGlyph;
+using font_cache::SizeAtlas;
 
 // A paragraph of the text prepared for shaping: bidirectional types and resolved levels, and the script
 // of each character.

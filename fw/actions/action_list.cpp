@@ -1,6 +1,7 @@
 #include "fw/actions/action_list.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/object.h"
 #include "engine/world.h"
@@ -334,7 +335,7 @@ engine::Routine ActionList::StepRoutine(Action* action, int index, float wait, b
         }
     }
     bool loggedSceneChange = false;
-    auto timeRuns = [this] { return world().time().timeScale() > 0; };
+    const std::function<bool()> timeRuns = [this] { return world().time().timeScale() > 0; };
     while (action->isRunning) {
         if (isChangingScene) {
             if (!loggedSceneChange)

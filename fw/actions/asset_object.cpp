@@ -5,7 +5,7 @@
 namespace fw {
 
 namespace {
-std::vector<AssetObject>& Registry() {
+std::vector<AssetObject>& LoadableAssetList() {
     static std::vector<AssetObject> assets;
     return assets;
 }
@@ -13,7 +13,7 @@ std::vector<AssetObject>& Registry() {
 
 void LoadableAssets::Register(const AssetObject& asset) {
     if (!asset || asset.name.empty()) return;
-    auto& all = Registry();
+    auto& all = LoadableAssetList();
     for (auto& a : all) {
         if (a.name == asset.name && a.type && *a.type == *asset.type) {
             a = asset;
@@ -24,13 +24,13 @@ void LoadableAssets::Register(const AssetObject& asset) {
 }
 
 AssetObject LoadableAssets::Retrieve(std::string_view name, const std::type_info* type) {
-    for (const auto& a : Registry())
+    for (const auto& a : LoadableAssetList())
         if (a.name == name && (!type || (a.type && *a.type == *type))) return a;
     return {};
 }
 
 void LoadableAssets::UnregisterAll() {
-    Registry().clear();
+    LoadableAssetList().clear();
 }
 
 }  // namespace fw

@@ -13,6 +13,7 @@
 #include "fw/characters/player.h"
 #include "fw/content/constant_id.h"
 #include "fw/content/engine_components.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -24,10 +25,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 bool Approximately(float a, float b) {
     return std::fabs(a - b) <

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "fw/audio/audio_mixing.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -15,10 +16,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 const SettingsManager* Settings() {
     return KickStarter::settingsManager();

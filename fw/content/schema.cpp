@@ -12,24 +12,24 @@
 
 namespace fw {
 
-using json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 namespace {
 
-json Ref(const std::string& def) {
-    return json{{"$ref", "#/$defs/" + def}};
+OrderedJson Ref(const std::string& def) {
+    return OrderedJson{{"$ref", "#/$defs/" + def}};
 }
 
-json NumberTuple(const std::vector<std::string>& names, std::size_t minItems) {
-    json props = json::object();
-    for (const auto& n : names) props[n] = json{{"type", "number"}};
-    return json{
-        {"oneOf",
-         json::array({json{{"type", "array"},
-                           {"items", json{{"type", "number"}}},
-                           {"minItems", minItems},
-                           {"maxItems", names.size()}},
-                      json{{"type", "object"}, {"properties", props}, {"additionalProperties", false}}})}};
+OrderedJson NumberTuple(const std::vector<std::string>& names, std::size_t minItems) {
+    OrderedJson props = OrderedJson::object();
+    for (const auto& n : names) props[n] = OrderedJson{{"type", "number"}};
+    return OrderedJson{{"oneOf", OrderedJson::array({OrderedJson{{"type", "array"},
+                                                                 {"items", OrderedJson{{"type", "number"}}},
+                                                                 {"minItems", minItems},
+                                                                 {"maxItems", names.size()}},
+                                                     OrderedJson{{"type", "object"},
+                                                                 {"properties", props},
+                                                                 {"additionalProperties", false}}})}};
 }
 
 class SchemaBuilder {
@@ -37,10 +37,10 @@ class SchemaBuilder {
     SchemaBuilder(const ClassRegistry& classes, std::vector<std::string>* problems)
         : classes_(classes), problems_(problems) {}
 
-    json defs = json::object();
-    json assetFiles = json::object();
+    OrderedJson defs = OrderedJson::object();
+    OrderedJson assetFiles = OrderedJson::object();
 
-    json Of(const TypeInfo& type);
+    OrderedJson Of(const TypeInfo& type);
     std::string Struct(const TypeInfo& type);
     std::string Category(const std::type_info& base);
     std::string Class(const ClassInfo& info);
@@ -56,8 +56,8 @@ class SchemaBuilder {
         return name;
     }
 
-    json Properties(const std::string& owner, const std::function<void(FieldVisitor&)>& visit,
-                    json& required);
+    OrderedJson Properties(const std::string& owner, const std::function<void(FieldVisitor&)>& visit,
+                           OrderedJson& required);
 
     const ClassRegistry& classes_;
     std::vector<std::string>* problems_;
@@ -68,7 +68,7 @@ class SchemaBuilder {
 
 class PropertyVisitor final : public FieldVisitor {
   public:
-    PropertyVisitor(SchemaBuilder& b, const std::string& owner, json& props, json& required,
+    PropertyVisitor(SchemaBuilder& b, const std::string& owner, OrderedJson& props, OrderedJson& required,
                     std::vector<std::string>* problems)
         : b_(b), owner_(owner), props_(props), required_(required), problems_(problems) {}
 
@@ -78,8 +78,8 @@ class PropertyVisitor final : public FieldVisitor {
         if (problems_ && key.empty()) problems_->push_back(owner_ + " has a field with an empty name");
         if (problems_ && props_.contains(key))
             problems_->push_back(owner_ + " describes field \"" + key + "\" twice");
-        json p = b_.Of(type);
-        p["default"] = json(WriteValue(value, type, b_.classes_));
+        OrderedJson p = b_.Of(type);
+        p["default"] = OrderedJson(WriteValue(value, type, b_.classes_));
         if (!options.expected.empty()) p["description"] = std::string(options.expected);
         props_[key] = std::move(p);
         if (options.required) required_.push_back(key);
@@ -88,14 +88,15 @@ class PropertyVisitor final : public FieldVisitor {
   private:
     SchemaBuilder& b_;
     const std::string& owner_;
-    json& props_;
-    json& required_;
+    OrderedJson& props_;
+    OrderedJson& required_;
     std::vector<std::string>* problems_;
 };
 
-json SchemaBuilder::Properties(const std::string& owner, const std::function<void(FieldVisitor&)>& visit,
-                               json& required) {
-    json props = json::object();
+OrderedJson SchemaBuilder::Properties(const std::string& owner,
+                                      const std::function<void(FieldVisitor&)>& visit,
+                                      OrderedJson& required) {
+    OrderedJson props = OrderedJson::object();
     PropertyVisitor v(*this, owner, props, required, problems_);
     visit(v);
     return props;
@@ -105,11 +106,11 @@ std::string SchemaBuilder::Struct(const TypeInfo& type) {
     bool known = names_.count(type.cppType);
     std::string name = DefName(*type.cppType, TypeDisplayName(type));
     if (known) return name;
-    defs[name] = json::object();  // placeholder: a struct may contain itself
-    json required = json::array();
-    json props = Properties(
+    defs[name] = OrderedJson::object();  // placeholder: a struct may contain itself
+    OrderedJson required = OrderedJson::array();
+    OrderedJson props = Properties(
         name, [&](FieldVisitor& v) { type.visitDefault(v); }, required);
-    json def{{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+    OrderedJson def{{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
     if (!required.empty()) def["required"] = required;
     defs[name] = std::move(def);
     return name;
@@ -119,22 +120,22 @@ std::string SchemaBuilder::Class(const ClassInfo& info) {
     bool known = names_.count(info.type);
     std::string name = DefName(*info.type, info.name);
     if (known) return name;
-    defs[name] = json::object();
-    json required = json::array({"class"});
+    defs[name] = OrderedJson::object();
+    OrderedJson required = OrderedJson::array({"class"});
     void* instance = info.create();
-    json props = json::object();
-    props["class"] = json{{"const", info.name}};
-    json fields = Properties(
+    OrderedJson props = OrderedJson::object();
+    props["class"] = OrderedJson{{"const", info.name}};
+    OrderedJson fields = Properties(
         info.name, [&](FieldVisitor& v) { info.authored(instance)->VisitFields(v); }, required);
     info.destroy(instance);
     if (fields.contains("class") && problems_)
         problems_->push_back(info.name + " has a field named \"class\"");
     props.update(fields);
-    defs[name] = json{{"type", "object"},
-                      {"description", info.categoryName + " class"},
-                      {"properties", props},
-                      {"required", required},
-                      {"additionalProperties", false}};
+    defs[name] = OrderedJson{{"type", "object"},
+                             {"description", info.categoryName + " class"},
+                             {"properties", props},
+                             {"required", required},
+                             {"additionalProperties", false}};
     return name;
 }
 
@@ -142,26 +143,26 @@ std::string SchemaBuilder::Category(const std::type_info& base) {
     bool known = names_.count(&base);
     std::string name = DefName(base, ShortTypeName(base));
     if (known) return name;
-    defs[name] = json::object();
-    json oneOf = json::array();
+    defs[name] = OrderedJson::object();
+    OrderedJson oneOf = OrderedJson::array();
     for (const ClassInfo* info : classes_.ClassesOf(base)) oneOf.push_back(Ref(Class(*info)));
-    defs[name] =
-        json{{"description", "an object {\"class\": name, ...fields} of a registered " + name + " class"},
-             {"oneOf", oneOf}};
+    defs[name] = OrderedJson{
+        {"description", "an object {\"class\": name, ...fields} of a registered " + name + " class"},
+        {"oneOf", oneOf}};
     return name;
 }
 
-json SchemaBuilder::Of(const TypeInfo& type) {
+OrderedJson SchemaBuilder::Of(const TypeInfo& type) {
     switch (type.kind) {
         case ValueKind::Bool:
-            return json{{"type", "boolean"}};
+            return OrderedJson{{"type", "boolean"}};
         case ValueKind::Int:
-            return json{{"type", "integer"}, {"minimum", INT_MIN}, {"maximum", INT_MAX}};
+            return OrderedJson{{"type", "integer"}, {"minimum", INT_MIN}, {"maximum", INT_MAX}};
         case ValueKind::Float:
         case ValueKind::Double:
-            return json{{"type", "number"}};
+            return OrderedJson{{"type", "number"}};
         case ValueKind::String:
-            return json{{"type", "string"}};
+            return OrderedJson{{"type", "string"}};
         case ValueKind::Vector2:
             if (!defs.contains("Vector2")) defs["Vector2"] = NumberTuple({"x", "y"}, 2);
             return Ref("Vector2");
@@ -178,67 +179,69 @@ json SchemaBuilder::Of(const TypeInfo& type) {
             const EnumTable& table = *type.enumTable();
             std::string name = DefName(*type.cppType, std::string(table.typeName));
             if (!defs.contains(name)) {
-                json values = json::array(), numbers = json::object();
+                OrderedJson values = OrderedJson::array(), numbers = OrderedJson::object();
                 for (const auto& e : table.entries) values.push_back(std::string(e.name));
                 for (const auto& e : table.entries) values.push_back(e.value);
                 for (const auto& e : table.entries) numbers[std::string(e.name)] = e.value;
-                defs[name] = json{
+                defs[name] = OrderedJson{
                     {"description", "a name or number of " + name}, {"enum", values}, {"x-numbers", numbers}};
             }
             return Ref(name);
         }
         case ValueKind::List:
-            return json{{"type", "array"}, {"items", Of(type.element())}};
+            return OrderedJson{{"type", "array"}, {"items", Of(type.element())}};
         case ValueKind::Struct:
             return Ref(Struct(type));
         case ValueKind::Object:
-            return json{{"anyOf", json::array({Ref(Category(*type.baseType)), json{{"type", "null"}}})}};
+            return OrderedJson{{"anyOf", OrderedJson::array({Ref(Category(*type.baseType)),
+                                                             OrderedJson{{"type", "null"}}})}};
         case ValueKind::Asset: {
             std::string asset = ShortTypeName(*type.assetType);
             if (type.assetFields) assetFiles[asset] = Ref(Struct(*type.assetFields()));
-            return json{{"type", json::array({"string", "null"})},
-                        {"description", "path of " + asset + " asset inside the game folder"},
-                        {"x-asset", asset}};
+            return OrderedJson{{"type", OrderedJson::array({"string", "null"})},
+                               {"description", "path of " + asset + " asset inside the game folder"},
+                               {"x-asset", asset}};
         }
         case ValueKind::SceneObject: {
             std::string target = ShortTypeName(*type.targetType);
-            return json{
+            return OrderedJson{
                 {"type", "integer"},
                 {"description", "constant ID of an object in the same scene (" + target + "), 0 for none"},
                 {"x-sceneObject", target}};
         }
     }
-    return json::object();
+    return OrderedJson::object();
 }
 
 }  // namespace
 
-json BuildContentSchema(const ClassRegistry& classes, std::vector<std::string>* problems) {
+OrderedJson BuildContentSchema(const ClassRegistry& classes, std::vector<std::string>* problems) {
     SchemaBuilder b(classes, problems);
-    json files = json::object();
+    OrderedJson files = OrderedJson::object();
     files["game.json"] = Ref(b.Struct(TypeOf<GameDefinition>()));
     files["scene"] = Ref(b.Struct(TypeOf<SceneFile>()));
-    json managers = json::object();
+    OrderedJson managers = OrderedJson::object();
     for (std::size_t i = 0; i < kManagerCount; ++i) {
         auto kind = static_cast<ManagerKind>(i);
         if (const TypeInfo* t = classes.ManagerType(kind))
             managers[std::string(ManagerFieldName(kind))] = Ref(b.Struct(*t));
     }
     // Every registered class, also those no field of a known file refers to yet.
-    json categories = json::object();
+    OrderedJson categories = OrderedJson::object();
     for (const ClassInfo* info : classes.Classes()) {
         std::string category = b.Category(*info->base);
         categories[category].push_back(info->name);
     }
-    return json{{"title", "Fablewick content"},
-                {"description",
-                 "Authored files of a game folder. Paths are relative to the folder; members left out keep "
-                 "their defaults; unknown members are errors."},
-                {"files", files},
-                {"managers", managers},
-                {"assets", b.assetFiles},
-                {"categories", categories},
-                {"$defs", b.defs}};
+    return OrderedJson{
+        {"title", "Fablewick content"},
+        {"description",
+         "Authored files of a game folder. Paths are relative to the folder; members left out keep "
+         "their defaults; unknown members are errors."},
+        {"files", files},
+        {"managers", managers},
+        {"assets", b.assetFiles},
+        {"categories", categories},
+        {"$defs", b.defs}};
 }
 
 }  // namespace fw

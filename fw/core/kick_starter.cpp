@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "fw/content/class_registry.h"
 #include "fw/core/character_port.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/multi_scene_checker.h"
@@ -20,10 +21,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 template <class M>
 const M* ManagerFromReferences(std::shared_ptr<const M>& cache, const AssetRef<M> References::*field) {

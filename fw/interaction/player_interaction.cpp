@@ -1,6 +1,7 @@
 #include "fw/interaction/player_interaction.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/camera.h"
@@ -570,7 +571,7 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
         SetActiveHotspot(nullptr);
 
     // Every wait below may outlive the hotspot or the player: both are looked up again after it.
-    auto targetAlive = [this] { return hotspotRunning_.get() != nullptr; };
+    const std::function<bool()> targetAlive = [this] { return hotspotRunning_.get() != nullptr; };
 
     if (Player* player = KickStarter::player(); player && action != PlayerAction::DoNothing) {
         player->TurnToFace(target->GetFacingPosition(), false);
@@ -592,7 +593,7 @@ engine::Routine PlayerInteraction::UseObject(InvInstancePtr selectedInstance, bo
             player->SetPath({destination}, run);
         }
         // The player sent somewhere else meanwhile (a click on the ground) gives up the approach.
-        auto sentElsewhere = [&destination] {
+        const std::function<bool()> sentElsewhere = [&destination] {
             Player* walker = KickStarter::player();
             if (!walker) return true;
             const std::vector<engine::Vector3>& path = walker->GetPath();

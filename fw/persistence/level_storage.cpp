@@ -8,6 +8,7 @@
 #include "fw/actions/action_list_manager.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
@@ -22,10 +23,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 ConstantIDManager* Manager() {
     return ConstantIDManager::Active();

@@ -129,7 +129,7 @@ class XmlWriter final : public RecordVisitor {
 // The document for a root element: the declaration, the root with the schema namespaces, then
 // whatever `body` writes.
 template <class Body>
-std::string Document(std::string_view rootName, Body&& body) {
+std::string XmlDocument(std::string_view rootName, Body&& body) {
     std::string out;
     out += kDeclaration;
     out += '<';
@@ -296,7 +296,7 @@ bool ReadXmlRecord(std::string_view text, const RecordRef& record) {
 }  // namespace
 
 std::string FileFormatHandler_Xml::SerializeRecord(const RecordRef& dataObject) {
-    return Document(dataObject.type->name, [&](XmlWriter& writer) { dataObject.Visit(writer); });
+    return XmlDocument(dataObject.type->name, [&](XmlWriter& writer) { dataObject.Visit(writer); });
 }
 
 bool FileFormatHandler_Xml::DeserializeRecord(std::string_view dataString, const RecordRef& dataObject) {
@@ -305,7 +305,7 @@ bool FileFormatHandler_Xml::DeserializeRecord(std::string_view dataString, const
 
 std::string FileFormatHandler_Xml::SerializeAllRoomData(const std::vector<SingleLevelData>& dataObjects) {
     ListRef list = ListOf(dataObjects);
-    return Document("ArrayOfSingleLevelData", [&](XmlWriter& writer) {
+    return XmlDocument("ArrayOfSingleLevelData", [&](XmlWriter& writer) {
         for (std::size_t i = 0; i < list.Size(); ++i) writer.Record(list.elementType->name, list.At(i));
     });
 }

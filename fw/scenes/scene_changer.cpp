@@ -8,6 +8,7 @@
 #include "fw/characters/marker.h"
 #include "fw/characters/nav_mesh.h"
 #include "fw/characters/player.h"
+#include "fw/core/engine_world.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -23,10 +24,6 @@
 namespace fw {
 
 namespace {
-
-engine::World& World() {
-    return engine::World::Instance();
-}
 
 bool ScenesByName() {
     const SettingsManager* settings = KickStarter::settingsManager();

@@ -82,21 +82,6 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
-std::uint8_t PrimitiveCode(TypeKind k) {
-    switch (k) {
-        case TypeKind::Bool:
-            return wire::kBoolean;
-        case TypeKind::Int:
-            return wire::kInt32;
-        case TypeKind::Float:
-            return wire::kSingle;
-        case TypeKind::Double:
-            return wire::kDouble;
-        default:
-            return 0;
-    }
-}
-
 bool ValidPrimitive(std::uint8_t p) {
     return wire::FixedSize(p) > 0 || p == wire::kChar || p == wire::kDecimal;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fw/persistence/nrbf/schema.h"
+
 namespace fw::nrbf::wire {
 
 enum Record : std::uint8_t {
@@ -93,3 +95,23 @@ constexpr std::string_view kCoreLibrary =
     ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 }  // namespace fw::nrbf::wire
+
+namespace fw::nrbf {
+
+// The primitive type code of a primitive kind; 0 for a kind the stream carries as an object.
+inline std::uint8_t PrimitiveCode(TypeKind k) {
+    switch (k) {
+        case TypeKind::Bool:
+            return wire::kBoolean;
+        case TypeKind::Int:
+            return wire::kInt32;
+        case TypeKind::Float:
+            return wire::kSingle;
+        case TypeKind::Double:
+            return wire::kDouble;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace fw::nrbf

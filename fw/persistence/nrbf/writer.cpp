@@ -22,19 +22,6 @@ struct WriteError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::uint8_t PrimitiveCode(TypeKind k) {
-    switch (k) {
-        case TypeKind::Bool:
-            return wire::kBoolean;
-        case TypeKind::Int:
-            return wire::kInt32;
-        case TypeKind::Float:
-            return wire::kSingle;
-        default:
-            return wire::kDouble;
-    }
-}
-
 std::string_view SystemName(TypeKind k) {
     switch (k) {
         case TypeKind::Bool:

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "fw/actions/action.h"
+#include "fw/persistence/split_language_type.h"
 
 namespace fw {
 
 enum class OptionSetMethod { Language = 0, Subtitles = 1, SFXVolume = 2, SpeechVolume = 3, MusicVolume = 4 };
 FW_ENUM(OptionSetMethod, Language, Subtitles, SFXVolume, SpeechVolume, MusicVolume)
-
-enum class SplitLanguageType { TextAndVoice = 0, TextOnly = 1, VoiceOnly = 2 };
-FW_ENUM(SplitLanguageType, TextAndVoice, TextOnly, VoiceOnly)
 
 class ActionOptionSet : public Action {
   public:

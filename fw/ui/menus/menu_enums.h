@@ -6,6 +6,7 @@
 #include "fw/content/enum_table.h"
 #include "fw/core/fade_type.h"
 #include "fw/dialogue/dialogue_enums.h"  // the subtitle filters a speech menu names
+#include "fw/persistence/split_language_type.h"
 
 namespace fw {
 
@@ -171,9 +172,6 @@ FW_ENUM(ToggleType, Subtitles, Variable, CustomScript)
 
 enum class CycleType { Language = 0, Variable = 1, CustomScript = 2 };
 FW_ENUM(CycleType, Language, Variable, CustomScript)
-
-enum class SplitLanguageType { TextAndVoice = 0, TextOnly = 1, VoiceOnly = 2 };
-FW_ENUM(SplitLanguageType, TextAndVoice, TextOnly, VoiceOnly)
 
 enum class InputType { AlphaNumeric = 0, NumericOnly = 1, AllowSpecialCharacters = 2 };
 FW_ENUM(InputType, AlphaNumeric, NumericOnly, AllowSpecialCharacters)
