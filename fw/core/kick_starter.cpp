@@ -436,6 +436,8 @@ void KickStarter::RestartGameCommon(bool rebuildMenus) {
     const SettingsManager* settings = settingsManager();
     if (settings && settings->blackOutWhenInitialising) cameraPort().ForceOverlayForFrames(6);
     if (engine::Object* p = player_.object()) World().DestroyImmediate(p);
+    saveSystemPort().ClearAllData();
+    levelStoragePort().ClearAllLevelData();
 
     StateHandler* handler = stateHandler();
     if (handler) handler->Initialise(rebuildMenus);
@@ -443,12 +445,16 @@ void KickStarter::RestartGameCommon(bool rebuildMenus) {
     if (handler) handler->CanGlobalOnStart();
 }
 
-void KickStarter::RestartGame(bool rebuildMenus, int /*newSceneIndex*/) {
+// The scene the game restarts in is opened afresh even when it is the one playing, and nothing of
+// the scene being left is stored: the game that was played is gone.
+void KickStarter::RestartGame(bool rebuildMenus, int newSceneIndex) {
     RestartGameCommon(rebuildMenus);
+    sceneChangerPort().ChangeScene(newSceneIndex, false, true, false);
 }
 
-void KickStarter::RestartGame(bool rebuildMenus, const std::string& /*newSceneName*/) {
+void KickStarter::RestartGame(bool rebuildMenus, const std::string& newSceneName) {
     RestartGameCommon(rebuildMenus);
+    sceneChangerPort().ChangeScene(newSceneName, false, true, false);
 }
 
 }  // namespace fw

@@ -273,6 +273,10 @@ class KickStarter : public engine::Component, public Authored {
     static bool TestManagerPresence();
     static void TurnOnFW();
     static void TurnOffFW();
+    // Starts the game over in the given scene: no item selected, the player gone, the save system's
+    // record and every stored scene forgotten, the persistent components initialised again (the
+    // menus rebuilt when asked), the global on-start list allowed to run again; then the scene opens
+    // afresh, without storing the one left.
     static void RestartGame(bool rebuildMenus, int newSceneIndex);
     static void RestartGame(bool rebuildMenus, const std::string& newSceneName);
 

@@ -1,5 +1,6 @@
 // What the scene changer asks of the level storage: storing the state of the open scenes when they
-// are left, and restoring a scene from its stored record when it is entered or added.
+// are left, and restoring a scene from its stored record when it is entered or added; and what a
+// restart asks of it: forgetting every stored scene.
 //
 // Implemented by LevelStorage; KickStarter::levelStoragePort() finds it on the persistent engine
 // object. Without one, the null port does nothing: scenes always start as authored.
@@ -25,6 +26,8 @@ class LevelStoragePort {
     virtual void ReturnSubSceneData(engine::Scene& subScene) = 0;
     // Removes the active scene's stored record, so that it restarts as authored.
     virtual void ClearCurrentLevelData() = 0;
+    // Removes every scene's stored record (the game restarts).
+    virtual void ClearAllLevelData() = 0;
 
     static LevelStoragePort& Null();
 };

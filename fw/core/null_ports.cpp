@@ -180,6 +180,7 @@ class NullLevelStoragePort final : public LevelStoragePort {
     void ReturnCurrentLevelData() override {}
     void ReturnSubSceneData(engine::Scene&) override {}
     void ClearCurrentLevelData() override {}
+    void ClearAllLevelData() override {}
 };
 
 // A game without a save system: every scene start is an ordinary one, and no game can be waiting
@@ -194,6 +195,7 @@ class NullSaveSystemPort final : public SaveSystemPort {
     }
     void SaveAutoSave() override {}
     void DeleteProfileSaves(int) override {}
+    void ClearAllData() override {}
     int GetNumSlots() const override { return 0; }
     int GetSaveSlotID(int) const override { return -1; }
     std::string GetSaveSlotLabel(int, int, bool) const override { return {}; }
@@ -227,6 +229,8 @@ class NullSceneChangerPort final : public SceneChangerPort {
     engine::Vector3 GetStartPosition(engine::Vector3 playerStartPosition) override {
         return playerStartPosition;
     }
+    bool ChangeScene(int, bool, bool, bool) override { return false; }
+    bool ChangeScene(const std::string&, bool, bool, bool) override { return false; }
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the layers below the save system ask of it: the start of every scene (which finishes a load
 // that is under way), the autosave that an action list asks for when it ends, deleting the save
-// slots of a profile that is being deleted, and what a saves list in the menus shows and does (the
-// slots with their labels and thumbnails, saving, loading and importing from them).
+// slots of a profile that is being deleted, forgetting the game being played when it restarts, and what a
+// saves list in the menus shows and does (the slots with their labels and thumbnails, saving, loading and
+// importing from them).
 //
 // Implemented by SaveSystem; KickStarter::saveSystemPort() finds it on the persistent engine object.
 // Without one, the null port starts every scene the ordinary way (announce it, restore its stored
@@ -29,6 +30,8 @@ class SaveSystemPort {
     virtual void SaveAutoSave() = 0;
     // Deletes every save slot of the profile (only when the game uses profiles).
     virtual void DeleteProfileSaves(int profileID) = 0;
+    // Forgets the main record of the game being played (the game restarts); the slots stay.
+    virtual void ClearAllData() = 0;
 
     // ---- What a saves list reads (the slots found for the active profile, in list order) ----
     virtual int GetNumSlots() const = 0;

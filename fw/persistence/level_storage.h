@@ -60,7 +60,7 @@ class LevelStorage : public engine::Component,
     SingleLevelData* GetLevelData(int sceneNumber);
 
     // ---- Clearing ----
-    void ClearAllLevelData() { allLevelData.clear(); }
+    void ClearAllLevelData() override { allLevelData.clear(); }
     void ClearLevelData(int sceneIndex);
     // The first record of that scene.
     void ClearLevelData(const std::string& sceneName);

@@ -115,9 +115,10 @@ class SceneChanger : public engine::Component, public Authored, public SceneChan
     // name, while another load is under way, for the active scene without forceReload, or for a
     // scene not in the build list. Otherwise the scene is left (PrepareSceneForExit), the change is
     // announced (OnBeforeChangeScene) and the load starts.
-    bool ChangeScene(int nextSceneIndex, bool saveRoomData, bool forceReload = false, bool doOverlay = false);
+    bool ChangeScene(int nextSceneIndex, bool saveRoomData, bool forceReload = false,
+                     bool doOverlay = false) override;
     bool ChangeScene(const std::string& nextSceneName, bool saveRoomData, bool forceReload = false,
-                     bool doOverlay = false);
+                     bool doOverlay = false) override;
     // Reloads the active scene as authored: its stored record is removed first.
     void ResetCurrentScene();
     // Leaving the scene: on an instant leave the view goes black at once (unless the last picture is

@@ -147,7 +147,7 @@ class SaveSystem : public engine::Component,
     int CurrentPlayerID() const { return saveData.mainData.currentPlayerID; }
     void SetCurrentPlayerID(int id) override { saveData.mainData.currentPlayerID = id; }
     // A fresh main record (the game restarts).
-    void ClearAllData() { saveData = SaveData{}; }
+    void ClearAllData() override { saveData = SaveData{}; }
 
     // ---- Slots ----
     void GatherSaveFiles();

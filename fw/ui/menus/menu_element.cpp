@@ -162,7 +162,7 @@ void MenuElement::DrawSlot(engine::DrawList& list, const engine::Rect& rect, con
     if (text.empty()) return;
     engine::Font* f = Font();
     if (!f) return;
-    const engine::Color colour = tinted(isActive ? fontHighlightColor : fontColor);
+    const engine::Color colour = tinted(TextColour(isActive));
     list.AddText(*f, FontPixelSize(screenHeight_, zoom), text, rect, anchor, true, colour, outlineSize * zoom,
                  tinted(outlineColor));
 }

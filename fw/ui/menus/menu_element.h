@@ -154,6 +154,10 @@ class MenuElement : public Authored {
     void DrawSlot(engine::DrawList& list, const engine::Rect& rect, const std::string& text,
                   const std::shared_ptr<engine::Texture>& picture, float alpha, float zoom, bool isActive,
                   bool drawBackground = true);
+    // The colour of the slot's text, highlighted or not.
+    virtual engine::Color TextColour(bool isActive) const {
+        return isActive ? fontHighlightColor : fontColor;
+    }
     // Runs an action-list asset without parameters; false when none is given or it cannot start.
     static bool RunList(const AssetRef<ActionListAsset>& list);
 

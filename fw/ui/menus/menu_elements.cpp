@@ -59,6 +59,7 @@ void MenuButton::VisitFields(FieldVisitor& v) {
     v.Field("simulateValue", simulateValue);
     v.Field("allowContinuousClick", allowContinuousClick);
     v.Field("hotspotLabel", hotspotLabel);
+    v.Field("unclickableFontColor", unclickableFontColor);
 }
 
 MenuElement* MenuButton::ShiftTarget() const {
@@ -69,6 +70,11 @@ void MenuButton::PreDisplay(int /*languageNumber*/) {
     if (buttonClickType != ButtonClickType::OffsetElementSlot || !onlyShowWhenEffective) return;
     MenuElement* target = ShiftTarget();
     SetVisible(target && target->CanBeShifted(shiftInventory));
+}
+
+void MenuButton::Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber,
+                         float alpha, float zoom, bool isActive) {
+    MenuElement::Display(list, rect, slot, languageNumber, alpha, zoom, isActive && isClickable);
 }
 
 bool MenuButton::ProcessClick(Menu& menu, int slot, int buttonPressed) {

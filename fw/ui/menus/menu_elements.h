@@ -70,13 +70,23 @@ class MenuButton : public MenuElementOf<MenuButton> {
     float simulateValue = 1.0f;
     bool allowContinuousClick = false;
     std::string hotspotLabel;
+    // While the button takes no clicks (isClickable off) it is greyed out: drawn in this colour and
+    // never highlighted.
+    engine::Color unclickableFontColor{0.5f, 0.5f, 0.5f, 1.0f};
 
     void VisitFields(FieldVisitor& v) override;
     void PreDisplay(int languageNumber) override;
+    void Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber, float alpha,
+                 float zoom, bool isActive) override;
     bool ProcessClick(Menu& menu, int slot, int buttonPressed) override;
     bool WantsContinuousClick() const override { return allowContinuousClick; }
     void ProcessContinuousClick(Menu& menu, int slot, engine::Vector2 cursorGui) override;
     std::string GetHotspotLabelOverride(int slot, int languageNumber) const override;
+
+  protected:
+    engine::Color TextColour(bool isActive) const override {
+        return isClickable ? MenuElement::TextColour(isActive) : unclickableFontColor;
+    }
 
   private:
     MenuElement* ShiftTarget() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/draw_list.h"
+#include "engine/font.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/save_system_port.h"
 #include "fw/variables/text_tokens.h"
@@ -125,6 +127,31 @@ std::shared_ptr<engine::Texture> MenuSavesList::GetSlotTexture(int slot) const {
     SaveSystemPort& saves = Saves();
     if (saveListType == SaveListType::Import) return saves.GetImportSlotScreenshot(entry->index, -1, false);
     return saves.GetSaveSlotScreenshot(entry->index, entry->saveID, false);
+}
+
+void MenuSavesList::Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber,
+                            float alpha, float zoom, bool isActive) {
+    const std::shared_ptr<engine::Texture> picture = GetSlotTexture(slot);
+    const std::string text = GetLabel(slot, languageNumber);
+    engine::Font* f = Font();
+    if (!picture || text.empty() || !f || picture->image().height() <= 0) {
+        DrawSlot(list, rect, text, picture, alpha, zoom, isActive);
+        return;
+    }
+    // A thumbnail stretched under its label would hide both, so the two stand side by side: the
+    // thumbnail at the slot's height in the screen's shape (at most half the slot), the label after it.
+    const float shape = static_cast<float>(picture->image().width()) / picture->image().height();
+    const float width = std::min(rect.width * 0.5f, rect.height * shape);
+    const float gap = rect.height * 0.2f;
+    DrawSlot(list, rect, "", nullptr, alpha, zoom, isActive);
+    list.AddQuad(picture, {rect.x, rect.y, width, rect.height}, {0, 0, 1, 1}, engine::Color{1, 1, 1, alpha});
+    const engine::Rect label{rect.x + width + gap, rect.y, std::max(0.0f, rect.width - width - gap),
+                             rect.height};
+    engine::Color colour = TextColour(isActive), outline = outlineColor;
+    colour.a *= alpha;
+    outline.a *= alpha;
+    list.AddText(*f, FontPixelSize(screenHeight_, zoom), text, label, anchor, true, colour,
+                 outlineSize * zoom, outline);
 }
 
 bool MenuSavesList::ProcessClick(Menu& menu, int slot, int buttonPressed) {

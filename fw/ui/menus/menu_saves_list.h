@@ -11,7 +11,8 @@
 // With allowEmptySlots the list is instead maxSlots fixed slots, save IDs 1 to maxSlots, and a slot
 // with no save shows emptySlotText (a load from it does nothing). With fixedOption the element is a
 // single slot for save ID optionToShow; with hideIfNotValid it shows nothing when that slot cannot be
-// loaded. Each slot shows its label, thumbnail or both by displayType.
+// loaded. Each slot shows its label, thumbnail or both by displayType; with both, the thumbnail
+// stands at the slot's left end in the shape of the screen and the label beside it.
 //
 // A click saves or loads the slot when autoHandle is set (saving is refused while the menus lock
 // it), then runs actionListOnSave once the save or load was started; without autoHandle only the list
@@ -52,6 +53,8 @@ class MenuSavesList : public MenuElementOf<MenuSavesList> {
     void PreDisplay(int languageNumber) override;
     std::string GetLabel(int slot, int languageNumber) const override;
     std::shared_ptr<engine::Texture> GetSlotTexture(int slot) const override;
+    void Display(engine::DrawList& list, const engine::Rect& rect, int slot, int languageNumber, float alpha,
+                 float zoom, bool isActive) override;
     bool ProcessClick(Menu& menu, int slot, int buttonPressed) override;
     int MaxSlotsForOffset() const override;
 

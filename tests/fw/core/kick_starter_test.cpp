@@ -9,6 +9,9 @@
 #include "engine/camera.h"
 
 #include "core_test_support.h"
+#include "fw/core/level_storage_port.h"
+#include "fw/core/save_system_port.h"
+#include "fw/core/scene_changer_port.h"
 #include "fw/core/string_hash.h"
 
 using coretest::As;
@@ -21,6 +24,49 @@ namespace {
 class KickStarterTest : public coretest::CoreTest {
   protected:
     std::vector<std::string> calls;
+};
+
+// Stand-ins for the save system, the level storage and the scene changer, for what a restart asks
+// of them.
+class MockSaves : public engine::Component, public fw::SaveSystemPort {
+  public:
+    MOCK_METHOD(void, InitAfterLoad, (), (override));
+    MOCK_METHOD(void, SaveAutoSave, (), (override));
+    MOCK_METHOD(void, DeleteProfileSaves, (int), (override));
+    MOCK_METHOD(void, ClearAllData, (), (override));
+    MOCK_METHOD(int, GetNumSlots, (), (const, override));
+    MOCK_METHOD(int, GetSaveSlotID, (int), (const, override));
+    MOCK_METHOD(std::string, GetSaveSlotLabel, (int, int, bool), (const, override));
+    MOCK_METHOD(std::shared_ptr<engine::Texture>, GetSaveSlotScreenshot, (int, int, bool), (const, override));
+    MOCK_METHOD(bool, HasAutosave, (), (const, override));
+    MOCK_METHOD(bool, CanSaveNewGame, (), (const, override));
+    MOCK_METHOD(bool, SaveGame, (int, int, bool, bool, const std::string&), (override));
+    MOCK_METHOD(bool, SaveNewGame, (bool, const std::string&), (override));
+    MOCK_METHOD(bool, LoadGame, (int, int, bool), (override));
+    MOCK_METHOD(void, GatherImportFiles, (const std::string&, const std::string&, int), (override));
+    MOCK_METHOD(int, GetNumImportSlots, (), (const, override));
+    MOCK_METHOD(std::string, GetImportSlotLabel, (int, int, bool), (const, override));
+    MOCK_METHOD(std::shared_ptr<engine::Texture>, GetImportSlotScreenshot, (int, int, bool),
+                (const, override));
+    MOCK_METHOD(bool, ImportGame, (int, int, bool), (override));
+    MOCK_METHOD(SavedPlayer, FetchPlayerData, (int), (override));
+    MOCK_METHOD(void, SetCurrentPlayerID, (int), (override));
+};
+class MockLevels : public engine::Component, public fw::LevelStoragePort {
+  public:
+    MOCK_METHOD(void, StoreAllOpenLevelData, (), (override));
+    MOCK_METHOD(void, StoreSubSceneData, (engine::Scene&), (override));
+    MOCK_METHOD(void, ReturnCurrentLevelData, (), (override));
+    MOCK_METHOD(void, ReturnSubSceneData, (engine::Scene&), (override));
+    MOCK_METHOD(void, ClearCurrentLevelData, (), (override));
+    MOCK_METHOD(void, ClearAllLevelData, (), (override));
+};
+class MockSceneChanger : public engine::Component, public fw::SceneChangerPort {
+  public:
+    MOCK_METHOD(void, ScheduleForDeletion, (engine::Object&), (override));
+    MOCK_METHOD(engine::Vector3, GetStartPosition, (engine::Vector3), (override));
+    MOCK_METHOD(bool, ChangeScene, (int, bool, bool, bool), (override));
+    MOCK_METHOD(bool, ChangeScene, (const std::string&, bool, bool, bool), (override));
 };
 
 }  // namespace
@@ -364,6 +410,42 @@ TEST_F(KickStarterTest, RestartingTheGame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"variables", "OnRestartGame"}));
     EXPECT_EQ(KickStarter::player(), nullptr);  // destroyed at once
     EXPECT_FALSE(handler->runAtLeastOnce);
+}
+
+// The saved record and every stored scene are forgotten before the persistent components start
+// again; the scene opens last, reloaded even when it is the one playing, nothing of the scene left
+// stored, and without keeping its picture over the screen.
+TEST_F(KickStarterTest, RestartingForgetsTheSavedGameThenOpensTheSceneAfresh) {
+    StartScene();
+    engine::Object* persistent = KickStarter::persistentEngine();
+    RemovePorts<fw::VariablesPort>(persistent);
+    RemovePorts<fw::SaveSystemPort>(persistent);
+    RemovePorts<fw::LevelStoragePort>(persistent);
+    RemovePorts<fw::SceneChangerPort>(persistent);
+    auto* variables = persistent->AddComponent<testing::NiceMock<coretest::MockVariables>>();
+    auto* saves = persistent->AddComponent<testing::NiceMock<MockSaves>>();
+    auto* levels = persistent->AddComponent<testing::NiceMock<MockLevels>>();
+    auto* changer = persistent->AddComponent<testing::NiceMock<MockSceneChanger>>();
+    ON_CALL(*variables, TransferFromManager()).WillByDefault([this] { calls.push_back("variables"); });
+    ON_CALL(*saves, ClearAllData()).WillByDefault([this] { calls.push_back("saved record"); });
+    ON_CALL(*levels, ClearAllLevelData()).WillByDefault([this] { calls.push_back("stored scenes"); });
+    ON_CALL(*changer, ChangeScene(testing::An<const std::string&>(), false, true, false))
+        .WillByDefault([this](const std::string& name, bool, bool, bool) {
+            calls.push_back("open " + name);
+            return true;
+        });
+    ON_CALL(*changer, ChangeScene(testing::An<int>(), false, true, false))
+        .WillByDefault([this](int index, bool, bool, bool) {
+            calls.push_back("open #" + std::to_string(index));
+            return true;
+        });
+    auto restart = fw::EventManager::OnRestartGame.Subscribe([this] { calls.push_back("OnRestartGame"); });
+
+    KickStarter::RestartGame(false, "Title");
+    KickStarter::RestartGame(false, 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"saved record", "stored scenes", "variables", "OnRestartGame",
+                                               "open Title", "saved record", "stored scenes", "variables",
+                                               "OnRestartGame", "open #3"}));
 }
 
 TEST_F(KickStarterTest, AnAddedSceneBecomesASubSceneWithoutStartingUp) {

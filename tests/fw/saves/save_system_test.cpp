@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/draw_list.h"
 #include "engine/files.h"
 #include "engine/prefs.h"
 #include "fw/actions/action_list.h"
@@ -782,6 +785,49 @@ TEST_F(SavesMenusTest, MenuLocksAndVisibilityComeBackWithALoad) {
     EXPECT_TRUE(saving.IsEnabled());
     const std::string& stored = saves()->saveData.mainData.menuLockData;
     EXPECT_NE(stored.find("2:True"), std::string::npos) << stored;
+}
+
+// With a thumbnail and a label, the thumbnail stands at the slot's left end in its own shape and the
+// label after it, so that neither covers the other; a slot without a thumbnail keeps its whole width
+// for the label.
+TEST_F(SavesMenusTest, AThumbnailStandsBesideItsLabel) {
+    StartGame();
+    SaveInto(2);
+    saves()->SaveAutoSave();
+    Frames(1);
+    storage->thumbnails[2] =
+        engine::Texture::Create(engine::Image::FromPixels(16, 9, std::vector<std::uint8_t>(16 * 9 * 4, 200)));
+    saves()->GatherSaveFiles();
+    MenuNamed("Loads").TurnOn(false);
+    Frames(1);
+    fw::MenuSavesList& list = ListIn("Loads");
+    list.PreDisplay(0);
+    const engine::Rect slot{10, 20, 100, 16};
+    struct Extent {
+        float pictureLeft = 1e9f, pictureRight = -1e9f, textLeft = 1e9f;
+    };
+    auto drawn = [&](int index) {
+        engine::DrawList out;
+        list.Display(out, slot, index, 0, 1.0f, 1.0f, false);
+        Extent e;
+        for (const engine::DrawBatch& batch : out.batches())
+            for (const engine::Vertex& v : batch.vertices) {
+                if (batch.texture && batch.texture == storage->thumbnails[2]) {
+                    e.pictureLeft = std::min(e.pictureLeft, v.position.x);
+                    e.pictureRight = std::max(e.pictureRight, v.position.x);
+                } else if (batch.texture) {
+                    e.textLeft = std::min(e.textLeft, v.position.x);
+                }
+            }
+        return e;
+    };
+    const Extent withThumbnail = drawn(1);
+    EXPECT_FLOAT_EQ(withThumbnail.pictureLeft, slot.x);
+    EXPECT_NEAR(withThumbnail.pictureRight, slot.x + slot.height * 16 / 9, 0.01f);
+    EXPECT_GT(withThumbnail.textLeft, withThumbnail.pictureRight) << "the label starts after the thumbnail";
+    const Extent without = drawn(0);  // the autosave, saved without a thumbnail here
+    EXPECT_GT(without.pictureLeft, without.pictureRight) << "no thumbnail drawn";
+    EXPECT_LT(without.textLeft, withThumbnail.pictureRight);
 }
 
 TEST_F(SavesMenusTest, MenusMarkedSoAreLeftOutOfTheThumbnail) {

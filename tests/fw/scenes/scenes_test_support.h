@@ -51,6 +51,7 @@ class MockLevelStorage : public engine::Component, public fw::LevelStoragePort {
     MOCK_METHOD(void, ReturnCurrentLevelData, (), (override));
     MOCK_METHOD(void, ReturnSubSceneData, (engine::Scene&), (override));
     MOCK_METHOD(void, ClearCurrentLevelData, (), (override));
+    MOCK_METHOD(void, ClearAllLevelData, (), (override));
 };
 
 class ScenesGameTest : public fwtest::WorldTest {

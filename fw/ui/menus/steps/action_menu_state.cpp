@@ -3,6 +3,7 @@
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
 #include "fw/ui/menus/menu.h"
+#include "fw/ui/menus/menu_element.h"
 #include "fw/ui/menus/player_menus.h"
 
 namespace fw {
@@ -17,6 +18,7 @@ void ActionMenuState::VisitFields(FieldVisitor& v) {
     Action::VisitFields(v);
     v.Field("changeType", changeType);
     v.Field("menuToChange", menuToChange);
+    v.Field("elementToChange", elementToChange);
     v.Field("doFade", doFade);
 }
 
@@ -42,6 +44,17 @@ float ActionMenuState::Run() {
         case MenuChangeType::UnlockMenu:
             menu->SetLocked(false);
             break;
+        case MenuChangeType::MakeElementClickable:
+        case MenuChangeType::MakeElementUnclickable: {
+            MenuElement* element = menu->GetElementWithName(elementToChange);
+            if (!element) {
+                FWDebug::LogWarning("Cannot find any element of name '" + elementToChange + "' in menu '" +
+                                    menuToChange + "'");
+                break;
+            }
+            element->isClickable = changeType == MenuChangeType::MakeElementClickable;
+            break;
+        }
     }
     return 0;
 }

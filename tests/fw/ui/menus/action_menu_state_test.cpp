@@ -2,6 +2,10 @@
 // scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "fw/ui/menus/menu_elements.h"
 #include "fw/ui/menus/steps/action_menu_state.h"
 #include "log_capture.h"
 #include "menus_test_support.h"
@@ -13,10 +17,12 @@ using fw::MenuChangeType;
 
 class ActionMenuStateTest : public menustest::MenusTest {
   protected:
-    void Run(MenuChangeType change, const std::string& menu, bool fade = false) {
+    void Run(MenuChangeType change, const std::string& menu, bool fade = false,
+             const std::string& element = "") {
         fw::ActionMenuState step;
         step.changeType = change;
         step.menuToChange = menu;
+        step.elementToChange = element;
         step.doFade = fade;
         EXPECT_EQ(step.Run(), 0.0f);
     }
@@ -62,6 +68,60 @@ TEST_F(ActionMenuStateTest, AnUnknownMenuIsNamedInAWarningAndNothingChanges) {
     Run(MenuChangeType::TurnOnMenu, "Titel");
     EXPECT_TRUE(log.Contains("Cannot find any menu of name 'Titel'", engine::LogLevel::Warning));
     EXPECT_FALSE(Runtime("Title").IsEnabled());
+}
+
+// A button made unclickable is greyed out (its unclickable colour, no highlight under the pointer) and
+// a click on it does nothing; made clickable again, it highlights and clicks as before.
+TEST_F(ActionMenuStateTest, AnElementMadeUnclickableIsGreyedOutAndTakesNoClick) {
+    fw::Menu title = MakeMenu(1, "Title", AppearType::Manual);
+    auto& button = AddElement<fw::MenuButton>(title, 0, "Continue");
+    button.buttonClickType = fw::ButtonClickType::TurnOffMenu;
+    button.sizeType = fw::FW_SizeType::AbsolutePixels;
+    button.slotSize = {120, 30};
+    button.fontColor = {1, 1, 1, 1};
+    button.fontHighlightColor = {1, 0.8f, 0, 1};
+    button.unclickableFontColor = {0.4f, 0.4f, 0.4f, 1};
+    manager->menus.push_back(std::move(title));
+    Start();
+    fw::Menu& menu = Runtime("Title");
+    fw::MenuElement& element = *menu.GetElementWithName("Continue");
+    Run(MenuChangeType::TurnOnMenu, "Title");
+    Frames(1, kFrame);
+    const engine::Rect slot = menu.SlotRect(element, 0);
+    // The colours of the text drawn for the slot with the pointer over it.
+    auto hoveredTextColours = [&] {
+        engine::DrawList list;
+        element.Display(list, slot, 0, 0, 1.0f, 1.0f, true);
+        std::vector<engine::Color> colours;
+        for (const engine::DrawBatch& batch : list.batches())
+            if (batch.texture && !batch.vertices.empty()) colours.push_back(batch.vertices.front().color);
+        return colours;
+    };
+    auto click = [&] {
+        PointAt({slot.x + 5, slot.y + 5});
+        Frames(1, kFrame);
+        input->mousePosition = pointer;
+        input->mouseState = fw::MouseState::SingleClick;
+        menus->CheckForInput();
+        Frames(1, kFrame);
+    };
+
+    Run(MenuChangeType::MakeElementUnclickable, "Title", false, "Continue");
+    EXPECT_FALSE(element.isClickable);
+    EXPECT_EQ(hoveredTextColours(), (std::vector<engine::Color>{button.unclickableFontColor}));
+    click();
+    EXPECT_TRUE(menu.IsOn()) << "the click was not taken";
+
+    Run(MenuChangeType::MakeElementClickable, "Title", false, "Continue");
+    EXPECT_EQ(hoveredTextColours(), (std::vector<engine::Color>{button.fontHighlightColor}));
+    click();
+    EXPECT_FALSE(menu.IsEnabled());
+
+    fwtest::LogCapture log;
+    Run(MenuChangeType::MakeElementUnclickable, "Title", false, "Contine");
+    EXPECT_TRUE(
+        log.Contains("Cannot find any element of name 'Contine' in menu 'Title'", engine::LogLevel::Warning));
+    EXPECT_TRUE(element.isClickable);
 }
 
 }  // namespace
