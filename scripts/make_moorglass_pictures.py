@@ -8,7 +8,8 @@ cards.
   cairn.png        a heap of moor stones, 40 x 30
   gate.png         the glasshouse door shut, 40 x 64; gate_open.png the same door lit and open
   lantern_glow.png the lantern's light once it burns, 32 x 32
-  mist.png         a band of ground mist drawn in front of the far hills, 640 x 48
+  mist.png         a band of ground mist drawn in front of the far hills, 720 x 48 (wider than the
+                   screen, so that drifting with the wanderer never uncovers its ends)
   oil_flask.png, wick.png, oiled_wick.png   the item icons, 32 x 32
   slot.png, slot_highlight.png              the inventory bar's slots, 8 x 8 (stretched)
   title_text.png   the game's name in block letters; end_card.png the closing card, 640 x 360
@@ -151,7 +152,7 @@ def glow():
 
 
 def mist():
-    w, h = 640, 48
+    w, h = 720, 48
     p = canvas(w, h)
     for y in range(h):
         for x in range(w):

@@ -195,6 +195,9 @@ SaveStorageSettings SaveSystem::StorageSettings() {
     if (const SettingsManager* settings = KickStarter::settingsManager()) {
         out.savePrefix = settings->savePrefix;
         out.useProfiles = settings->useProfiles;
+        // The storage reads a slot's thumbnail back (and deletes it with the slot) only when it knows
+        // the slots keep one.
+        out.saveScreenshots = settings->saveScreenshots;
     }
     out.activeProfileID = Options::GetActiveProfileID();
     return out;

@@ -42,10 +42,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The title menu's buttons, pixels from the bottom of the screen (New game and Options at x = 640,
-// Quit, a shorter word, at x = 590).
-constexpr int kTitleOptionsY = 245;
-constexpr int kTitleQuitY = 181;
+// The title menu's buttons, pixels from the bottom of the screen (New game at x = 640, the shorter
+// words a little to the left).
+constexpr int kTitleNewGameY = 402;
+constexpr int kTitleOptionsY = 210;
+constexpr int kTitleQuitY = 147;
 
 // The bundled playthrough, the script the player runs headless when there is no display.
 const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
@@ -297,9 +298,10 @@ TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     UserDataFolder userData(dir / "user");
-    std::ofstream(dir / "pause.txt") << "f60 move 640 308\nf70 click 0\nf140 tap space\nf200 tap escape\n"
-                                     << "f240 move 640 274\nf250 click 0\n"  // Quit to title
-                                     << "f400 move 640 308\nf410 click 0\nf560 move 0 0\n";
+    std::ofstream(dir / "pause.txt") << "f60 move 640 " << kTitleNewGameY << "\nf70 click 0\nf140 tap space\n"
+                                     << "f200 tap escape\nf240 move 640 219\nf250 click 0\n"  // Quit to title
+                                     << "f400 move 640 " << kTitleNewGameY
+                                     << "\nf410 click 0\nf560 move 0 0\n";
     apps::PlayOptions options;
     options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
     options.headless = true;

@@ -556,6 +556,9 @@ TEST_F(SaveSystemTest, SlotsKeepAThumbnailOfTheFrameExceptTheAutosave) {
     EXPECT_EQ(thumbnail->image().height(), frame.height() / 4);
     EXPECT_EQ(saves()->GetSaveSlotScreenshot(0, 0, true), nullptr);
     EXPECT_TRUE(storage->texts.count(0) && storage->texts.count(1));
+    // The files storage is told the same, so that it reads the thumbnails back when it lists the slots.
+    EXPECT_TRUE(SaveSystem::StorageSettings().HasScreenshot(1));
+    EXPECT_FALSE(SaveSystem::StorageSettings().HasScreenshot(0));
     world().SetBackend(nullptr);
 }
 
