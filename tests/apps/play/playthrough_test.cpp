@@ -21,6 +21,7 @@
 #include "engine/application.h"
 #include "engine/image.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "fw/audio/soundtrack.h"
 #include "fw/characters/player.h"
 #include "fw/core/kick_starter.h"
@@ -37,76 +38,24 @@
 #include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
 #include "log_capture.h"
+#include "moorglass_play.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The title menu's buttons, pixels from the bottom of the screen (New game at x = 640, the shorter
-// words a little to the left).
-constexpr int kTitleNewGameY = 402;
-constexpr int kTitleOptionsY = 210;
-constexpr int kTitleQuitY = 147;
+using namespace moorglass;
 
 // The bundled playthrough, the script the player runs headless when there is no display.
 const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
 
-enum class Var { WalkBegun = 0, FlaskTaken = 1, LanternLit = 2, DoorOpen = 3 };
-enum Item { kWick = 0, kFlask = 1, kOiledWick = 2 };
-
-bool Global(Var v) {
-    return fw::GlobalVariables::GetBooleanValue(static_cast<int>(v));
-}
-
-std::string SceneName() {
-    engine::Scene* scene = fw::SceneChanger::CurrentScene();
-    return scene ? scene->name() : "";
-}
-
-int Count(int item) {
-    fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
-    return inventory ? inventory->GetCount(item) : -1;
-}
-
-// Points the player's data folder (the options, the preferences) at `folder` for as long as it
-// lives, so that a run starts from the game's defaults and leaves the user's own data alone.
-class UserDataFolder {
-  public:
-    explicit UserDataFolder(const fs::path& folder) {
-        if (const char* was = std::getenv("FW_USER_DATA_DIR")) previous_ = was;
-        ::setenv("FW_USER_DATA_DIR", folder.c_str(), 1);
-    }
-    ~UserDataFolder() {
-        if (previous_)
-            ::setenv("FW_USER_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("FW_USER_DATA_DIR");
-    }
-
-  private:
-    std::optional<std::string> previous_;
-};
-
-// The music track playing, -1 when none plays.
-int MusicTrack() {
-    fw::Music* music = fw::KickStarter::music();
-    return music && music->IsPlaying() ? music->GetCurrentTrackID() : -1;
-}
-
-bool Selected(int item) {
-    fw::RuntimeInventory* inventory = fw::KickStarter::runtimeInventory();
-    return inventory && inventory->SelectedInstance() && inventory->SelectedInstance()->itemID == item;
-}
-
-fw::GameState State() {
-    fw::StateHandler* handler = fw::KickStarter::stateHandler();
-    return handler ? handler->gameState() : fw::GameState::Paused;
-}
-
-// What the player says or hears at this moment ("" when nobody speaks).
-std::string Spoken() {
-    fw::Dialog* dialog = fw::KickStarter::dialog();
-    return dialog && !dialog->speechList.empty() ? dialog->speechList.back()->displayText : "";
+// The room's camera stands still, so the mist follows the wanderer: it slides the other way by
+// 0.12 of the wanderer's x from where it was placed.
+void ExpectTheMistAgainstTheWanderer() {
+    engine::Object* mist = engine::World::Instance().Find("Mist");
+    ASSERT_NE(mist, nullptr);
+    ASSERT_NE(fw::KickStarter::player(), nullptr);
+    const float wandererX = fw::KickStarter::player()->object()->transform().position().x;
+    EXPECT_NEAR(mist->transform().position().x, -0.12f * wandererX, 1e-3f) << "the wanderer at " << wandererX;
 }
 
 TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
@@ -136,7 +85,11 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
              ASSERT_NE(fw::KickStarter::player(), nullptr);
              EXPECT_EQ(fw::KickStarter::player()->object()->name(), "Wanderer");
          }},
-        {1050, [] { EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene is over"; }},
+        {1050,
+         [] {
+             EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene is over";
+             ExpectTheMistAgainstTheWanderer();
+         }},
         {1300,
          [] {
              EXPECT_EQ(State(), fw::GameState::Cutscene);
@@ -152,6 +105,7 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
          [] {
              EXPECT_TRUE(Global(Var::FlaskTaken));
              EXPECT_EQ(Count(kFlask), 1);
+             ExpectTheMistAgainstTheWanderer();
          }},
         {2750,
          [] {
@@ -190,6 +144,8 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
          [] {
              EXPECT_EQ(SceneName(), "End");
              EXPECT_EQ(fw::KickStarter::player(), nullptr);
+             EXPECT_EQ(engine::World::Instance().Find("Wanderer"), nullptr)
+                 << "the wanderer stays on the moor";
          }},
     };
 
@@ -217,14 +173,20 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
 
     // The frames show what the checks saw: the title's menu box, the lantern's light once it burns,
     // the open door's light, and the end card's lit glasshouse.
-    auto frameAt = [&dir](std::int64_t n) {
-        std::ostringstream name;
-        name << "frame_" << std::setw(6) << std::setfill('0') << n << ".png";
-        return engine::LoadImageFile((dir / name.str()).string());
-    };
+    auto frameAt = [&dir](std::int64_t n) { return FrameAt(dir, n); };
     for (const auto& [n, check] : checks) EXPECT_FALSE(frameAt(n).empty()) << n;
     const engine::Image lit = frameAt(3300), before = frameAt(2750);
     EXPECT_GT(lit.GetPixel(390, 470).r, before.GetPixel(390, 470).r) << "the lantern's glow";
+    // The mist band in front of the hills, right of the keeper: the wanderer walked from the east end
+    // of the path to the cairn, and the mist slid by most of a unit against the hills behind it.
+    const engine::Image east = frameAt(1050), west = frameAt(2450);
+    int moved = 0, band = 0;
+    for (int y = 410; y < 440; ++y)
+        for (int x = 760; x < 1000; ++x, ++band) {
+            const engine::Rgba8 a = east.GetPixel(x, y), b = west.GetPixel(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++moved;
+        }
+    EXPECT_GT(moved, band / 3) << "the mist drifted";
     const engine::Image open = frameAt(5800);
     EXPECT_GT(open.GetPixel(1210, 450).r, 200) << "light through the open door";
     const engine::Image card = frameAt(6300);
