@@ -815,11 +815,15 @@ void PlayerMenus::CheckForInput() {
             selectedInputBox = nullptr;
         }
         const int button = state == MouseState::RightClick ? kSecondaryClick : kPrimaryClick;
+        // What the click needs of the element is taken first: the list a button runs may build the
+        // menus afresh (a restart), and the element is then gone.
+        const AssetRef<engine::AudioClip> clickSound = element->clickSound;
+        auto* inputBox = dynamic_cast<MenuInput*>(element);
         if (element->ProcessClick(menu, slot, button)) {
-            PlayMenuSound(element->clickSound);
-            if (auto* box = dynamic_cast<MenuInput*>(element)) {
-                selectedInputBox = box;
-                box->isSelected = true;
+            PlayMenuSound(clickSound);
+            if (inputBox) {
+                selectedInputBox = inputBox;
+                inputBox->isSelected = true;
             }
             input->ResetMouseClick();
             input->ResetClick();

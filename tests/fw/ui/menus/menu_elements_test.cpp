@@ -11,6 +11,8 @@
 #include "engine/audio_source.h"
 #include "engine/image.h"
 #include "engine/texture.h"
+#include "fw/actions/action_list_asset.h"
+#include "fw/actions/steps/flow/action_end_game.h"
 #include "fw/audio/sound.h"
 #include "fw/content/constant_id.h"
 #include "fw/core/saved_text.h"
@@ -266,6 +268,39 @@ TEST_F(MenuElementsTest, ButtonsSoundWhenHoveredAndClickedAtTheEffectsVolumeWhil
     // Staying on the same slot does not sound the hover clip again.
     Frames(2, kFrame);
     EXPECT_EQ(playing(), "click");
+}
+
+// A button whose list starts the game over with the menus built afresh: the click still sounds, and
+// ends with the new menus in place (the clicked button is gone by then and is not touched again).
+TEST_F(MenuElementsTest, AButtonWhoseListRebuildsTheMenusFinishesItsClick) {
+    fw::Menu title = MakeMenu(1, "Title", AppearType::Manual);
+    auto& newGame = AddElement<fw::MenuButton>(title, 0, "New game");
+    newGame.sizeType = fw::FW_SizeType::AbsolutePixels;
+    newGame.slotSize = {60, 10};
+    newGame.buttonClickType = fw::ButtonClickType::RunActionList;
+    newGame.clickSound.Set("click.wav", Clip("click"));
+    auto restart = std::make_shared<fw::ActionListAsset>();
+    auto step = std::make_unique<fw::ActionEndGame>();
+    step->endGameType = fw::EndGameType::RestartGame;
+    step->rebuildMenus = true;
+    restart->actions.push_back(std::move(step));
+    newGame.actionList.Set("lists/Restart.json", restart);
+    manager->menus.push_back(std::move(title));
+    Start();
+    fw::Menu& before = Runtime("Title");
+    ASSERT_TRUE(before.TurnOn(false));
+    before.spacing = 42.0f;  // a mark on this runtime copy, which the rebuild does not keep
+    Frames(1, kFrame);
+    const engine::Rect button = before.SlotRect(*before.GetElementWithName("New game"), 0);
+
+    ClickAt({button.x + 5, button.y + 5});
+    fw::Menu& after = Runtime("Title");
+    EXPECT_NE(after.spacing, 42.0f) << "built afresh";
+    EXPECT_FALSE(after.IsEnabled());
+    fw::Sound* sound = menus->MenuSound();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->GetAudioSource()->clip(), nullptr);
+    EXPECT_EQ(sound->GetAudioSource()->clip()->name(), "click");
 }
 
 // A button that simulates "ToggleMap" opens the map menu on the next frame, exactly once (it is not
