@@ -2,13 +2,20 @@
 // variables, the music and what is being said, and a temporary folder for the player's own data.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "apps/common/play_session.h"
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "fw/audio/soundtrack.h"
@@ -18,6 +25,7 @@
 #include "fw/dialogue/speech.h"
 #include "fw/inventory/inv_instance.h"
 #include "fw/inventory/runtime_inventory.h"
+#include "fw/persistence/options.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/variables/runtime_variables.h"
 
@@ -76,6 +84,38 @@ inline engine::Image FrameAt(const fs::path& dir, std::int64_t n) {
     std::ostringstream name;
     name << "frame_" << std::setw(6) << std::setfill('0') << n << ".png";
     return engine::LoadImageFile((dir / name.str()).string());
+}
+
+// What must hold at chosen frames of a run.
+using Checks = std::map<std::int64_t, std::function<void()>>;
+
+// Plays `script` on the bundled game, headless, from the player's own start-up (the options start
+// from the game's defaults), writing a PNG of each frame in `capture` into `framesDir` and running
+// each check at its frame. The session is left open for the caller to look at and close. The number
+// of frames played, or -1 (a failure recorded) when the game did not open.
+inline std::int64_t PlayScript(apps::PlaySession& session, const fs::path& script, const fs::path& framesDir,
+                               std::set<std::int64_t> capture, const Checks& checks) {
+    apps::PlayOptions options;
+    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
+    options.headless = true;
+    options.script = script;
+    options.framesDir = framesDir;
+    options.captureFrames = std::move(capture);
+    fw::Options::optionsData.reset();
+    std::ostringstream said;
+    if (!session.Open(options, said)) {
+        ADD_FAILURE() << said.str();
+        return -1;
+    }
+    std::int64_t frame = 0;
+    while (session.Step()) {
+        ++frame;
+        auto at = checks.find(frame);
+        if (at == checks.end()) continue;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        at->second();
+    }
+    return frame;
 }
 
 // Points the player's data folder (the options, the preferences, the saves) at `folder` for as long

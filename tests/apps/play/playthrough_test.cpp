@@ -14,6 +14,7 @@
 #include <iomanip>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -66,8 +67,7 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
     UserDataFolder userData(dir / "user");
 
     // What must hold at each chosen frame; each of these frames is also written as a PNG.
-    using Check = std::function<void()>;
-    const std::map<std::int64_t, Check> checks = {
+    const Checks checks = {
         {50,
          [] {
              EXPECT_EQ(SceneName(), "Title");
@@ -149,24 +149,10 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
          }},
     };
 
-    apps::PlayOptions options;
-    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
-    options.headless = true;
-    options.script = kScript;
-    options.framesDir = dir;
-    for (const auto& [frame, check] : checks) options.captureFrames.insert(frame);
-    fw::Options::optionsData.reset();
+    std::set<std::int64_t> capture;
+    for (const auto& [frame, check] : checks) capture.insert(frame);
     apps::PlaySession session;
-    std::ostringstream said;
-    ASSERT_TRUE(session.Open(options, said)) << said.str();
-    std::int64_t frame = 0;
-    while (session.Step()) {
-        ++frame;
-        auto at = checks.find(frame);
-        if (at == checks.end()) continue;
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        at->second();
-    }
+    const std::int64_t frame = PlayScript(session, kScript, dir, capture, checks);
     EXPECT_GE(frame, checks.rbegin()->first);
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
     session.Close();

@@ -94,8 +94,7 @@ TEST(SaveAndLoadTest, ASaveMadeMidwayLoadsBackFromTheTitleAndContinueLoadsTheLat
 
     Held atSave;
     std::shared_ptr<engine::Texture> thumbnail;
-    using Check = std::function<void()>;
-    const std::map<std::int64_t, Check> checks = {
+    const Checks checks = {
         {130, [] { EXPECT_EQ(State(), fw::GameState::Cutscene) << "the start cutscene"; }},
         {190,
          [] {
@@ -182,24 +181,8 @@ TEST(SaveAndLoadTest, ASaveMadeMidwayLoadsBackFromTheTitleAndContinueLoadsTheLat
          }},
     };
 
-    apps::PlayOptions options;
-    options.gameFolder = fs::path(FW_SOURCE_DIR) / "games/moorglass";
-    options.headless = true;
-    options.script = kScript;
-    options.framesDir = dir;
-    options.captureFrames = {3295, 3320, 3665, 3800, 8300};
-    fw::Options::optionsData.reset();
     apps::PlaySession session;
-    std::ostringstream said;
-    ASSERT_TRUE(session.Open(options, said)) << said.str();
-    std::int64_t frame = 0;
-    while (session.Step()) {
-        ++frame;
-        auto at = checks.find(frame);
-        if (at == checks.end()) continue;
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        at->second();
-    }
+    const std::int64_t frame = PlayScript(session, kScript, dir, {3295, 3320, 3665, 3800, 8300}, checks);
     EXPECT_GE(frame, checks.rbegin()->first);
     EXPECT_EQ(atSave.items, (std::vector<int>{1, 1, 0})) << "the wick and the flask, carried at the save";
     EXPECT_EQ(atSave.variables, (std::vector<bool>{true, true, false, false}));
