@@ -288,9 +288,10 @@ void Sound::ChangeRelativeVolume(float newRelativeVolume, float changeTime) {
 void Sound::SetSmoothVolume() {
     if (Approximately(smoothVolume, maxVolume)) return;
     if (smoothUpdateSpeed > 0) {
-        float step = gameIsPaused ? World().time().fixedDeltaTime : World().time().deltaTime;
-        smoothVolume =
-            smoothVolume + (maxVolume - smoothVolume) * std::clamp(step * smoothUpdateSpeed, 0.0f, 1.0f);
+        // A paused game has no frame time: the volume then creeps by one physics step's share.
+        const float share =
+            gameIsPaused ? World().time().fixedDeltaTime : World().time().deltaTime * smoothUpdateSpeed;
+        smoothVolume = smoothVolume + (maxVolume - smoothVolume) * std::clamp(share, 0.0f, 1.0f);
     } else {
         smoothVolume = maxVolume;
     }

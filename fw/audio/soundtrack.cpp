@@ -272,10 +272,11 @@ float Soundtrack::HandlePlay(int trackID, bool loop, bool isQueued, float fade, 
     }
     bool wasPlaying = false;
     if (!queuedSoundtrack.empty()) {
-        if (HeadIsLoadedAndPlaying()) {
+        if (HeadIsLoadedAndPlaying())
             StoreSample(queuedSoundtrack.front().trackID, GetAudioSource()->timeSamples());
-            wasPlaying = true;
-        }
+        // What is heard now is what the new track takes over from: the head track, or the track
+        // still fading out before a delayed start.
+        wasPlaying = IsPlaying();
     }
     if (resumeIfPlayedBefore) newTrackTimeSamples = RememberedSample(trackID);
     // A track waiting for the previous one to fade out gives way to this one.
@@ -293,10 +294,8 @@ float Soundtrack::HandlePlay(int trackID, bool loop, bool isQueued, float fade, 
             FadeIn(fade, loop, newTrackTimeSamples);
             return fade;
         }
-        if (fade > 0) {
-            FadeOutThenIn(*storage, fade, loop, resumeIfPlayedBefore, newTrackTimeSamples);
-            return fade * 2;
-        }
+        if (fade > 0)
+            return FadeOutThenIn(*storage, fade, loop, resumeIfPlayedBefore, newTrackTimeSamples) + fade;
         Stop();
         SetupAudioSourceForSoundtrack(*storage);
         PlayAtPoint(loop, newTrackTimeSamples);
@@ -315,15 +314,19 @@ float Soundtrack::HandlePlay(int trackID, bool loop, bool isQueued, float fade, 
     return 0;
 }
 
-void Soundtrack::FadeOutThenIn(const MusicStorage& next, float fade, bool loop, bool resume,
-                               int newTimeSamples) {
-    FadeOut(fade);
-    delayTime = fade;
+float Soundtrack::FadeOutThenIn(const MusicStorage& next, float fade, bool loop, bool resume,
+                                int newTimeSamples) {
+    // A track already fading out (for an earlier change) goes on fading from where it is rather than
+    // jumping back up to start again; the new track waits for it.
+    const float out = IsFadingOut() ? fadeTime : fade;
+    if (!IsFadingOut()) FadeOut(fade);
+    delayTime = out;
     delayAudioID = next.ID;
     delayFadeTime = fade;
     delayLoop = loop;
     delayResumeIfPlayedBefore = resume;
     delayNewTrackTimeSamples = newTimeSamples;
+    return out;
 }
 
 void Soundtrack::AfterDelay() {

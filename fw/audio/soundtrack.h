@@ -97,7 +97,9 @@ class Soundtrack : public Sound, public SoundtrackPort {
     bool wasPlayingLastFrame = false;
 
     // Start a track (see the class comment); the time the change takes: 0, the fade time, or twice
-    // it for a fade-out then in.
+    // it for a fade-out then in (less when the old track was already fading out: it goes on from where
+    // it was). Whatever is heard when a change comes, even a track fading out before a delayed
+    // start, is what the new track crossfades or fades from.
     float Play(int trackID, bool loop, bool isQueued, float fadeTime, bool resumeIfPlayedBefore = false,
                int newTrackTimeSamples = 0, float loopingOverlapTime = 0);
     float Crossfade(int trackID, bool loop, bool isQueued, float fadeTime, bool resumeIfPlayedBefore = false,
@@ -148,7 +150,8 @@ class Soundtrack : public Sound, public SoundtrackPort {
     void SetupAudioSourceForSoundtrack(const MusicStorage& storage);
     void StoreSample(int trackID, int sample);
     int RememberedSample(int trackID) const;
-    void FadeOutThenIn(const MusicStorage& next, float fadeTime, bool loop, bool resume, int newTimeSamples);
+    // Fades the current track out, then `next` in; returns the time until `next` starts.
+    float FadeOutThenIn(const MusicStorage& next, float fadeTime, bool loop, bool resume, int newTimeSamples);
     void AfterDelay();
     void UpdateCrossfades(float dt);
     void DestroyCrossfades();

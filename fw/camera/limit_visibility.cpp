@@ -12,12 +12,25 @@ namespace fw {
 
 void LimitVisibility::VisitFields(FieldVisitor& v) {
     v.Field("limitToCameras", limitToCameras);
+    v.Field("limitToCamera", limitToCamera);
     v.Field("affectChildren", affectChildren);
     v.Field("negateEffect", negateEffect);
     v.Field("isLockedOff", isLockedOff_);
 }
 
+void LimitVisibility::Upgrade() {
+    if (limitToCamera.constantID() == 0 && !limitToCamera.get()) return;
+    const int id = limitToCamera.constantID();
+    const _Camera* camera = limitToCamera.get();
+    const bool listed = std::any_of(limitToCameras.begin(), limitToCameras.end(), [&](const auto& ref) {
+        return (id != 0 && ref.constantID() == id) || (camera && ref.get() == camera);
+    });
+    if (!listed) limitToCameras.push_back(limitToCamera);
+    limitToCamera = SceneRef<_Camera>();
+}
+
 void LimitVisibility::OnEnable() {
+    Upgrade();
     switches_ = EventManager::OnSwitchCamera.Subscribe(
         [this](_Camera* from, _Camera* to, float time) { OnSwitchCamera(from, to, time); });
 }

@@ -23,6 +23,8 @@ namespace fw {
 class LimitVisibility : public engine::Component, public Authored {
   public:
     std::vector<SceneRef<_Camera>> limitToCameras;
+    // The older single-camera form; taken into limitToCameras when the component is enabled.
+    SceneRef<_Camera> limitToCamera;
     bool affectChildren = false;
     bool negateEffect = false;
 
@@ -36,6 +38,8 @@ class LimitVisibility : public engine::Component, public Authored {
     bool IsLockedOff() const { return isLockedOff_; }
     // Locking off hides a visible object and keeps it hidden through camera switches.
     void SetLockedOff(bool lockedOff);
+    // Moves the older single limitToCamera into the list (once; it is then cleared).
+    void Upgrade();
 
   private:
     bool IsListed(const _Camera* camera);

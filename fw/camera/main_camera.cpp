@@ -14,6 +14,7 @@
 #include "fw/core/event_manager.h"
 #include "fw/core/kick_starter.h"
 #include "fw/core/managers/settings_manager.h"
+#include "fw/core/menus_port.h"
 #include "fw/core/state_handler.h"
 #include "fw/persistence/save_data.h"
 #include "fw/ui/fw_screen.h"
@@ -88,6 +89,15 @@ void MainCamera::_LateUpdate() {
     if (settings && settings->IsInLoadingScene()) return;
 
     if (overlayFrames > 0 && world().time().frameCount != overlayFrom_) --overlayFrames;
+    // A new safe area or playable area (the window resized, the aspect settings changed) lays every
+    // menu out again; the first frame only records them, since menus are laid out as they start.
+    const engine::Rect safe = FWScreen::safeArea();
+    const engine::Rect playable = GetPlayableScreenArea();
+    if (layoutRecorded_ && (safe != lastSafeRect_ || playable != lastPlayableRect_))
+        KickStarter::menusPort().RecalculateAll();
+    layoutRecorded_ = true;
+    lastSafeRect_ = safe;
+    lastPlayableRect_ = playable;
     // Every frame: the screen, the settings or the background camera may have changed.
     SetAspectRatio();
     UpdateCameraFade();

@@ -208,6 +208,10 @@ class MainCamera : public engine::Component, public Authored, public CameraPort 
     engine::Handle<_Camera> lastNav2_;
     bool checkGameplayCamera_ = false;
     long long overlayFrom_ = -1;  // the frame the overlay was asked for
+    // The screen layout the menus were last laid out for.
+    bool layoutRecorded_ = false;
+    engine::Rect lastSafeRect_;
+    engine::Rect lastPlayableRect_;
     mutable engine::Handle<engine::Component> camera_;
     engine::DrawList crossfadeFrame_;
     std::minstd_rand random_{12345u};

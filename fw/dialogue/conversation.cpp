@@ -284,11 +284,13 @@ void Conversation::RunOption(ButtonDialog& option) {
 
     if (overrideActiveList.IsSet()) {
         // The overriding list runs again from its conversation step, which ends through this option.
+        // The override is spent first: a list that comes straight back to the step sets a new one,
+        // which must outlive this call.
         lastOption = index;
         ConversationListRef list = overrideActiveList;
+        overrideActiveList.Clear();
         list.Run();
         if (events) events->Call_OnClickConversation(this, optionID);
-        overrideActiveList.Clear();
         return;
     }
     lastOption = -1;

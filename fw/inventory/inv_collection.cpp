@@ -336,6 +336,7 @@ void InvCollection::Delete(const InvInstancePtr& instance, int amount) {
     if (!Contains(instance)) return;
     instance->Clear(amount);
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void InvCollection::Delete(int itemID, int amount) {
@@ -353,6 +354,7 @@ void InvCollection::Delete(int itemID, int amount) {
         amount -= lost;
     }
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void InvCollection::DeleteAtIndex(int index, int amount) {
@@ -361,6 +363,7 @@ void InvCollection::DeleteAtIndex(int index, int amount) {
     if (!InvInstance::IsValid(instance)) return;
     instance->Clear(amount);
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void InvCollection::DeleteAllOfType(int itemID) {
@@ -368,11 +371,13 @@ void InvCollection::DeleteAllOfType(int itemID) {
     if (!manager || !manager->GetItem(itemID)) return;
     for (const InvInstancePtr& instance : GetAllInstances(itemID)) instance->Clear();
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void InvCollection::DeleteAll() {
     invInstances.clear();
     Clean();
+    KickStarter::menusPort().ResetInventoryBoxes();
 }
 
 void InvCollection::DeleteAllInCategory(int categoryID) {
@@ -388,6 +393,7 @@ void InvCollection::DeleteRecipeIngredients(const Recipe& recipe) {
             if (instance) instance->SetCount(instance->count - ingredient.Amount());
         }
         Clean();
+        KickStarter::menusPort().ResetInventoryBoxes();
         return;
     }
     for (const Ingredient& ingredient : recipe.ingredients) Delete(ingredient.ItemID(), ingredient.Amount());

@@ -237,4 +237,27 @@ TEST_F(SoundTest, APausedGameHoldsSoundsThatDoNotPlayWhilePaused) {
     EXPECT_GT(free->GetAudioSource()->timeSamples(), freeAt);
 }
 
+TEST_F(SoundTest, TheVolumeFollowsAChangeSmoothlyAndCreepsWhilePaused) {
+    // A sound at half volume (the effects option) sent to silence, for one frame played and paused.
+    struct Case {
+        const char* name;
+        bool paused;
+        float share;  // of the way to the new volume covered in a frame
+    };
+    const float step = static_cast<float>(world().time().fixedDeltaTime);
+    for (const Case& c : {Case{"playing: frame time x speed", false, static_cast<float>(kFrame) * 20.0f},
+                          Case{"paused: one physics step", true, step}}) {
+        fw::Sound* sound = MakeSound(c.name, fw::SoundType::SFX);
+        sound->playWhilePaused = true;
+        sound->Play(clip, true);
+        fw::KickStarter::stateHandler()->SetEnforcePauseMode(c.paused);
+        Play(0.1);
+        ASSERT_FLOAT_EQ(sound->smoothVolume, 0.5f) << c.name;
+        sound->ChangeRelativeVolume(0.0f, 0.0f);
+        Play(kFrame);
+        EXPECT_NEAR(sound->smoothVolume, 0.5f * (1.0f - c.share), 1e-4f) << c.name;
+        EXPECT_NEAR(sound->GetAudioSource()->volume(), sound->smoothVolume, 1e-6f) << c.name;
+    }
+}
+
 }  // namespace

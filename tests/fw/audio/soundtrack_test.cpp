@@ -216,6 +216,45 @@ TEST_F(SoundtrackTest, ATrackPlayedDuringAFadeOutThenInReplacesTheWaitingOne) {
     EXPECT_EQ(music->GetAudioSource()->clip()->name(), "track1");
 }
 
+TEST_F(SoundtrackTest, ATrackChangeWhileTheOldTrackStillFadesOutBlendsFromWhatIsHeard) {
+    // Track 0 is fading out for a fade-out-then-in to track 2 when the music changes again.
+    struct Case {
+        const char* name;
+        bool crossfade;
+        float returned;  // the time the change takes: the rest of the fade-out, then the fade-in
+    };
+    for (const Case& c : {Case{"crossfade", true, 0.4f}, Case{"fade out then in", false, 0.3f + 0.4f}}) {
+        music->Play(0, true, false, 0);
+        StepFor(0.5);
+        music->Play(2, true, false, 0.5f);
+        StepFor(0.2);
+        ASSERT_EQ(music->GetAudioSource()->clip()->name(), "track0") << c.name;
+        const float heard = music->GetAudioSource()->volume();
+        const float took =
+            c.crossfade ? music->Crossfade(1, true, false, 0.4f) : music->Play(1, true, false, 0.4f);
+        EXPECT_NEAR(took, c.returned, kFrame) << c.name;
+        if (c.crossfade) {
+            // What was heard fades out in a copy while the new track fades in.
+            ASSERT_TRUE(music->IsCrossfading()) << c.name;
+            EXPECT_EQ(music->crossfades.back()->audioSource()->clip()->name(), "track0") << c.name;
+            EXPECT_EQ(music->GetAudioSource()->clip()->name(), "track1") << c.name;
+        } else {
+            // The old track goes on fading out from where it was; the new one waits for it.
+            StepFor(kFrame);
+            EXPECT_LT(music->GetAudioSource()->volume(), heard) << c.name;
+            StepFor(0.2);
+            EXPECT_EQ(music->GetAudioSource()->clip()->name(), "track0") << c.name;
+            EXPECT_GT(StepFor(0.02), 0.0f) << c.name;
+        }
+        StepFor(1.0);
+        EXPECT_EQ(music->GetCurrentTrackID(), 1) << c.name;
+        EXPECT_EQ(music->GetAudioSource()->clip()->name(), "track1") << c.name;
+        EXPECT_FALSE(music->IsCrossfading()) << c.name;
+        music->StopAll(0, false);
+        StepFor(0.1);
+    }
+}
+
 TEST_F(SoundtrackTest, AQueuedCrossfadeStartsThatLongBeforeTheEndAndBothPlayMeanwhile) {
     music->Play(1, false, false, 0);  // one second long
     music->Crossfade(2, true, true, 0.4f);

@@ -311,6 +311,28 @@ TEST_F(CameraGameTest, AnObjectLimitedToACameraHidesOnceTheBlendAwayFromItEnds) 
     EXPECT_FALSE(sprite->enabled());
 }
 
+TEST_F(CameraGameTest, TheOlderSingleCameraLimitJoinsTheList) {
+    world().BeginConstruction();
+    engine::Object* post = world().CreateObject("OldSignpost");
+    auto* sprite = post->AddComponent<engine::SpriteRenderer>();
+    auto* limit = post->AddComponent<fw::LimitVisibility>();
+    limit->limitToCamera = fw::SceneRef<fw::_Camera>(2002);  // the right camera, by its constant ID
+    world().EndConstruction();
+    ASSERT_EQ(limit->limitToCameras.size(), 1u);
+    EXPECT_EQ(limit->limitToCameras.front().Resolve(), right);
+    EXPECT_EQ(limit->limitToCamera.constantID(), 0);
+    main->SetGameCamera(right);
+    EXPECT_TRUE(sprite->enabled());
+    main->SetGameCamera(drag);
+    EXPECT_FALSE(sprite->enabled());
+
+    // Enabled again, it is not listed twice.
+    limit->limitToCamera = fw::SceneRef<fw::_Camera>(2002);
+    limit->SetEnabled(false);
+    limit->SetEnabled(true);
+    EXPECT_EQ(limit->limitToCameras.size(), 1u);
+}
+
 TEST_F(CameraGameTest, AnAlignedObjectKeepsItsDistanceAndScreenSize) {
     world().BeginConstruction();
     engine::Object* board = world().CreateObject("Board");

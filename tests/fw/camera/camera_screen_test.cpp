@@ -15,6 +15,7 @@
 #include "engine/image.h"
 #include "fw/camera/background_camera.h"
 #include "fw/camera/background_image.h"
+#include "fw/core/menus_port.h"
 
 namespace {
 
@@ -221,6 +222,60 @@ TEST_F(BackdropTest, ThePlayableAreaFollowsTheSettingsAndTheMenuConversionsUseIt
     EXPECT_EQ(main->ConvertRelativeScreenSpaceToUI({0.5f, 0.25f}), (engine::Vector2{800, 675}));
     // A menu laid out for the whole screen's right half fills the area's right half.
     EXPECT_EQ(main->LimitMenuToAspect({800, 0, 800, 450}), (engine::Rect{800, 0, 600, 450}));
+}
+
+// Stands in for the menus on the persistent engine object and counts how often they are all laid
+// out again.
+class LayoutCounter : public engine::Component, public fw::MenusPort {
+  public:
+    int recalculated = 0;
+    void RecalculateAll() override { ++recalculated; }
+    void OnInitPersistentEngine() override {}
+    bool ArePauseMenusOn() const override { return false; }
+    void CheckForInput() override {}
+    void UpdateAllMenus() override {}
+    void DrawMenus() override {}
+    void ShowEnabledOnStartMenus() override {}
+    void SetLockSave(bool) override {}
+    bool IsSaveLocked() const override { return false; }
+    bool IsMouseOverMenuDrag() const override { return false; }
+    bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
+        return false;
+    }
+    void ForceOffSubtitles() override {}
+    void ShowConversation(const std::string&, const std::string&, fw::ConversationPort*) override {}
+    void CloseInteractionMenus() override {}
+    void ResetInventoryBoxes() override {}
+    void CreateRecipe() override {}
+    bool OverrideContainer(const std::string&, const std::string&, fw::Container*) override { return false; }
+};
+
+TEST_F(BackdropTest, MenusAreLaidOutAgainOnceWhenTheScreenOrThePlayableAreaChanges) {
+    LoadBackdrop(1600, 900);
+    engine::Object* persistent = fw::KickStarter::persistentEngine();
+    ASSERT_NE(persistent, nullptr);
+    // The counter takes the place of the game's (empty) menus.
+    if (auto* menusComponent = dynamic_cast<engine::Component*>(&fw::KickStarter::menusPort()))
+        world().DestroyImmediate(menusComponent);
+    auto* menus = persistent->AddComponent<LayoutCounter>();
+    ASSERT_EQ(&fw::KickStarter::menusPort(), menus);
+    Run(3);
+    EXPECT_EQ(menus->recalculated, 0) << "nothing changed";
+
+    // The window is resized: one new layout, not one a frame.
+    world().screen().width = 1280;
+    world().screen().height = 960;
+    Run(3);
+    EXPECT_EQ(menus->recalculated, 1);
+
+    // The game asks for another shape on the same screen.
+    auto edited = std::make_shared<fw::SettingsManager>(*fw::KickStarter::settingsManager());
+    edited->aspectRatioEnforcement = fw::AspectRatioEnforcement::Fixed;
+    edited->wantedAspectRatio = 4.0f / 3.0f;
+    fw::KickStarter::SetSettingsManager(edited);
+    Run(3);
+    EXPECT_EQ(main->GetPlayableScreenArea(), (engine::Rect{0, 0, 1280, 960}));
+    EXPECT_EQ(menus->recalculated, 2);
 }
 
 }  // namespace

@@ -269,6 +269,34 @@ TEST_F(ConversationTest, AListThatOverridesTheOptionsContinuesThroughTheChosenOu
     EXPECT_FALSE(talk->HasActionListOverride());
 }
 
+TEST_F(ConversationTest, AnOverridingListThatComesBackToItsStepKeepsOverridingTheNextChoice) {
+    // "Ask" says a line that does not wait and goes straight back to the choice; any other option
+    // leaves through the last step.
+    EventLog events;
+    engine::Object* o = world().CreateObject("Chat");
+    auto* list = o->AddComponent<fw::Cutscene>();
+    auto ask = std::make_unique<fw::ActionConversation>();
+    ask->conversation.Bind(talk->object());
+    ask->overrideOptions = true;
+    ask->endings = {SkipTo(1), SkipTo(2), SkipTo(2)};
+    list->actions.push_back(std::move(ask));
+    list->actions.push_back(Say("Picked ask", SkipTo(0)));
+    list->actions.push_back(Say("Picked another", fw::ActionEnd(true)));
+
+    list->Interact();
+    talk->RunOption(0, false);
+    Run(2);
+    EXPECT_EQ(events.Count("Start narrator Picked ask"), 1);
+    EXPECT_EQ(Active(), talk);
+    EXPECT_TRUE(talk->HasActionListOverride());
+
+    talk->RunOption(1, false);
+    Run(2);
+    EXPECT_EQ(events.Count("Start narrator Picked another"), 1);
+    EXPECT_EQ(events.Count("Start narrator Bye"), 0);
+    EXPECT_FALSE(talk->HasActionListOverride());
+}
+
 TEST_F(ConversationTest, AWaitingStepContinuesItsListWhenTheConversationEnds) {
     EventLog events;
     engine::Object* o = world().CreateObject("Scene list");
