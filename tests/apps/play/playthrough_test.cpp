@@ -37,6 +37,7 @@
 #include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
 #include "log_capture.h"
+#include "user_data_folder.h"
 
 namespace {
 
@@ -67,24 +68,7 @@ int Count(int item) {
     return inventory ? inventory->GetCount(item) : -1;
 }
 
-// Points the player's data folder (the options, the preferences) at `folder` for as long as it
-// lives, so that a run starts from the game's defaults and leaves the user's own data alone.
-class UserDataFolder {
-  public:
-    explicit UserDataFolder(const fs::path& folder) {
-        if (const char* was = std::getenv("FW_USER_DATA_DIR")) previous_ = was;
-        ::setenv("FW_USER_DATA_DIR", folder.c_str(), 1);
-    }
-    ~UserDataFolder() {
-        if (previous_)
-            ::setenv("FW_USER_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("FW_USER_DATA_DIR");
-    }
-
-  private:
-    std::optional<std::string> previous_;
-};
+using fwtest::UserDataFolder;
 
 // The music track playing, -1 when none plays.
 int MusicTrack() {
@@ -289,15 +273,15 @@ TEST(PlaythroughTest, TheTitlesOptionsSetTheVolumesAndSubtitlesAndQuitEndsTheRun
     fs::remove_all(dir);
 }
 
-// Space skips the start cutscene and Escape opens the pause menu (only the pause menu: the skip does
-// not also open it); Quit to title goes back to the title, whose New game starts the room again.
+// Escape skips the start cutscene and opens nothing with the same press; the next Escape opens the
+// pause menu, whose Quit to title goes back to the title, whose New game starts the room again.
 TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
     fwtest::LogCapture log;
     const fs::path dir = fs::temp_directory_path() / ("fw_pause_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     UserDataFolder userData(dir / "user");
-    std::ofstream(dir / "pause.txt") << "f60 move 640 308\nf70 click 0\nf140 tap space\nf200 tap escape\n"
+    std::ofstream(dir / "pause.txt") << "f60 move 640 308\nf70 click 0\nf140 tap escape\nf200 tap escape\n"
                                      << "f240 move 640 274\nf250 click 0\n"  // Quit to title
                                      << "f400 move 640 308\nf410 click 0\nf560 move 0 0\n";
     apps::PlayOptions options;
@@ -316,7 +300,10 @@ TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
     while (session.Step()) {
         ++frame;
         SCOPED_TRACE("frame " + std::to_string(frame));
-        if (frame == 190) {
+        if (frame == 141) {
+            EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
+            EXPECT_FALSE(pauseOn()) << "the press that skipped opens nothing";
+        } else if (frame == 190) {
             EXPECT_EQ(SceneName(), "Moor");
             EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
             EXPECT_FALSE(pauseOn());
