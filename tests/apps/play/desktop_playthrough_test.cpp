@@ -192,6 +192,7 @@ TEST(DesktopPlaythroughTest, TheBundledScriptReachesTheHeadlessStatesAndFramesTh
     EXPECT_TRUE(desktop.sound) << "the dummy sound device did not open";
     EXPECT_EQ(desktop.frames, headless.frames) << "the script ends at the same frame";
     ASSERT_EQ(headless.states.size(), std::size(kCheckpoints));
+    ASSERT_EQ(desktop.states.size(), std::size(kCheckpoints));
     for (std::int64_t n : kCheckpoints) {
         SCOPED_TRACE("frame " + std::to_string(n));
         EXPECT_EQ(desktop.states.at(n), headless.states.at(n));
