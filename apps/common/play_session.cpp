@@ -42,8 +42,8 @@ std::optional<std::string> ParseFrameList(const std::string& text, std::set<std:
 std::string PlayUsage() {
     return "usage: moorglass <game folder> [--headless] [--script FILE] [--frames N,M,...] [--frames-dir "
            "DIR]\n"
-           "                 [--max-frames N] [--frame-time SECONDS] [--fullscreen] [--width W] [--height "
-           "H]\n";
+           "                 [--max-frames N] [--frame-time SECONDS] [--fast] [--fullscreen] [--width W]\n"
+           "                 [--height H]\n";
 }
 
 std::optional<std::string> ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o) {
@@ -56,6 +56,8 @@ std::optional<std::string> ParsePlayOptions(const std::vector<std::string>& args
         auto missing = [&] { return a + " needs a value"; };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else if (a == "--fullscreen") {
             o.fullScreen = true;
         } else if (a == "--script") {
@@ -159,9 +161,20 @@ bool PlaySession::Open(const PlayOptions& options, std::ostream& out) {
         so.windowWidth = options.windowWidth;
         so.windowHeight = options.windowHeight;
         so.fullScreen = options.fullScreen;
+        so.pace = !options.fast;
+        if (!options.script.empty()) {
+            so.fixedFrameSeconds = options.frameTime;
+            so.platformInput = false;
+        }
         auto b = std::make_unique<engine::SdlBackend>(so);
         if (b->ok()) {
             sdl_ = b.get();
+            if (!options.script.empty()) {
+                windowScript_ = engine::ScriptPlayer(script);
+                sdl_->SetFrameInput([this](engine::World& w, std::int64_t frame, double frameStart) {
+                    windowScript_.Deliver(w, frame, frameStart);
+                });
+            }
             if (!options.captureFrames.empty())
                 sdl_->SetCaptureFrames(options.captureFrames, options.framesDir);
             backend_ = std::move(b);
@@ -197,13 +210,11 @@ bool PlaySession::Step() {
     if (world.time().frameCount >= limit_) return false;
     world.RunFrame();
     if (engine::Application::quitRequested()) return false;
-    if (headless_) {
-        if (headless_->quitRequested()) return false;
-        // One more frame after the last scripted event, so its effect is seen.
-        if (!options_.script.empty()) {
-            if (scriptDoneLastFrame_) return false;
-            scriptDoneLastFrame_ = headless_->scriptFinished();
-        }
+    if (headless_ ? headless_->quitRequested() : windowScript_.quitRequested()) return false;
+    // One more frame after the last scripted event, so its effect is seen.
+    if (!options_.script.empty()) {
+        if (scriptDoneLastFrame_) return false;
+        scriptDoneLastFrame_ = headless_ ? headless_->scriptFinished() : windowScript_.finished();
     }
 #ifdef FW_HAVE_SDL
     if (sdl_ && sdl_->quitRequested()) return false;
@@ -225,6 +236,7 @@ void PlaySession::Close() {
     backend_.reset();
     headless_ = nullptr;
     sdl_ = nullptr;
+    windowScript_ = {};
     game_.reset();
 }
 

@@ -1,12 +1,16 @@
 // The play app's options and its run loop, kept in a library so that tests can drive them.
 //
 //   moorglass <game folder> [--headless] [--script FILE] [--frames N,M,...] [--frames-dir DIR]
-//             [--max-frames N] [--frame-time SECONDS] [--fullscreen] [--width W --height H]
+//             [--max-frames N] [--frame-time SECONDS] [--fast] [--fullscreen] [--width W --height H]
 //
 // Without --headless the desktop back end opens a window; when no window can be opened the run
 // falls back to headless and says so. A headless run lasts until its input script has been played
 // (plus one frame) or --max-frames frames have run (default 600 without a script), or until the
 // game quits. --frames writes those frames (1-based) as PNG files into --frames-dir.
+// A script also plays in a window: every frame then lasts --frame-time, as headless, so the run
+// reaches the same states at the same frames; the window shows it in real time (as fast as it can
+// draw with --fast) and the player's own keys, mouse and controllers are not read, and it ends as a
+// headless run does. Without a script a window run lasts until the game or the window quits.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/backends/headless/input_script.h"
 #include "fw/content/game.h"
 
 namespace engine {
@@ -36,6 +41,7 @@ struct PlayOptions {
     std::filesystem::path framesDir = ".";
     std::optional<std::int64_t> maxFrames;
     double frameTime = 1.0 / 60.0;
+    bool fast = false;
     bool fullScreen = false;
     int windowWidth = 1280;
     int windowHeight = 720;
@@ -66,6 +72,8 @@ class PlaySession {
     void Close();
 
     fw::Game* game() const { return game_.get(); }
+    // The back end the run plays through (the desktop one, or headless when no window opened).
+    engine::Backend* backend() const { return backend_.get(); }
 
   private:
     PlayOptions options_;
@@ -73,6 +81,8 @@ class PlaySession {
     std::unique_ptr<engine::Backend> backend_;
     engine::HeadlessBackend* headless_ = nullptr;
     engine::SdlBackend* sdl_ = nullptr;
+    // The input script, when it plays through the desktop back end.
+    engine::ScriptPlayer windowScript_;
     std::int64_t limit_ = 0;
     bool scriptDoneLastFrame_ = false;
     bool open_ = false;

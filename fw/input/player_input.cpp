@@ -59,6 +59,10 @@ GameState PlayerInput::CurrentGameState() const {
     return handler ? handler->gameState() : GameState::Normal;
 }
 
+bool PlayerInput::SkippedCutsceneThisFrame() const {
+    return cutsceneSkippedFrame_ >= 0 && cutsceneSkippedFrame_ == world().time().frameCount;
+}
+
 bool PlayerInput::InGameplay() const {
     StateHandler* handler = KickStarter::stateHandler();
     return !handler || handler->IsInGameplay();
@@ -115,7 +119,10 @@ void PlayerInput::UpdateInput() {
         lastMousePosition_ = mousePosition;
         if (handler->IsInGameplay() && InputGetButtonDown("ToggleCursor", false)) ToggleCursor();
         if (state == GameState::Cutscene && !skippedMovie && InputGetButtonDown("EndCutscene", false)) {
-            if (ActionListManager* lists = KickStarter::actionListManager()) lists->EndCutscene();
+            if (ActionListManager* lists = KickStarter::actionListManager()) {
+                if (lists->IsInSkippableCutscene()) cutsceneSkippedFrame_ = world().time().frameCount;
+                lists->EndCutscene();
+            }
             state = CurrentGameState();
         }
     }

@@ -156,6 +156,9 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
     engine::Vector2 GetDragVector() const { return dragVector; }
 
     bool IsCursorLocked() const { return cursorIsLocked; }
+    // True in the frame in which a press of "EndCutscene" skipped a cutscene: that press is spent on
+    // the skip, so nothing else (a menu's toggle key bound to the same key) acts on it as well.
+    bool SkippedCutsceneThisFrame() const;
     // Flips the gameplay cursor lock, unless a held object forbids it.
     void ToggleCursor();
     void SetInGameCursorState(bool locked);
@@ -249,6 +252,7 @@ class PlayerInput : public engine::Component, public Authored, public InputPort 
                             int toggleCursorState);
 
     engine::Vector2 lastMousePosition_;
+    std::int64_t cutsceneSkippedFrame_ = -1;
 };
 
 template <class Record>

@@ -12,33 +12,7 @@ namespace engine {
 double HeadlessBackend::BeginFrame(World& world) {
     ++frames_;
     double frameStart = static_cast<double>(frames_ - 1) * frameSeconds_;
-    while (next_ < script_.events.size()) {
-        const ScriptedEvent& ev = script_.events[next_];
-        bool due;
-        if (ev.oneFrameLater)
-            due = lastDeliveredFrame_ < frames_;
-        else if (ev.byFrame)
-            due = ev.frame <= frames_;
-        else
-            due = ev.seconds <= frameStart + 1e-9;
-        if (!due) break;
-        switch (ev.kind) {
-            case ScriptedEvent::Kind::Input:
-                world.input().QueueEvent(ev.input);
-                break;
-            case ScriptedEvent::Kind::Focus:
-                world.SendApplicationFocus(ev.flag);
-                break;
-            case ScriptedEvent::Kind::Pause:
-                world.SendApplicationPause(ev.flag);
-                break;
-            case ScriptedEvent::Kind::Quit:
-                quitRequested_ = true;
-                break;
-        }
-        lastDeliveredFrame_ = frames_;
-        ++next_;
-    }
+    script_.Deliver(world, frames_, frameStart);
     world.screen().fullScreen = fullScreen_;
     // Silent, but playback moves on exactly as a device would have played it.
     world.audio().Advance(frameSeconds_);

@@ -20,19 +20,16 @@ class HeadlessBackend : public Backend {
   public:
     explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}
 
-    void SetScript(InputScript script) {
-        script_ = std::move(script);
-        next_ = 0;
-    }
+    void SetScript(InputScript script) { script_ = ScriptPlayer(std::move(script)); }
     // True once every scripted event has been delivered.
-    bool scriptFinished() const { return next_ >= script_.events.size(); }
+    bool scriptFinished() const { return script_.finished(); }
     // Frames (1-based frame counts) to write as PNG files into `folder`.
     void SetCaptureFrames(std::set<std::int64_t> frames, std::filesystem::path folder) {
         captureFrames_ = std::move(frames);
         captureFolder_ = std::move(folder);
     }
     double frameSeconds() const { return frameSeconds_; }
-    bool quitRequested() const { return quitRequested_; }
+    bool quitRequested() const { return script_.quitRequested(); }
 
     double BeginFrame(World& world) override;
     void Render(World& world, const DrawList& frame) override;
@@ -44,15 +41,12 @@ class HeadlessBackend : public Backend {
   private:
     double frameSeconds_;
     std::int64_t frames_ = 0;  // frames begun
-    InputScript script_;
-    std::size_t next_ = 0;
-    std::int64_t lastDeliveredFrame_ = -1;
+    ScriptPlayer script_;
     std::set<std::int64_t> captureFrames_;
     std::filesystem::path captureFolder_;
     DrawList frame_;
     int width_ = 0, height_ = 0;
     bool fullScreen_ = false;
-    bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/world.h"
+
 namespace engine {
 namespace {
 
@@ -196,6 +198,36 @@ InputScript InputScript::Parse(std::string_view text, std::vector<std::string>* 
         }
     }
     return script;
+}
+
+void ScriptPlayer::Deliver(World& world, std::int64_t frame, double frameStart) {
+    while (next_ < script_.events.size()) {
+        const ScriptedEvent& ev = script_.events[next_];
+        bool due;
+        if (ev.oneFrameLater)
+            due = lastDeliveredFrame_ < frame;
+        else if (ev.byFrame)
+            due = ev.frame <= frame;
+        else
+            due = ev.seconds <= frameStart + 1e-9;
+        if (!due) break;
+        switch (ev.kind) {
+            case ScriptedEvent::Kind::Input:
+                world.input().QueueEvent(ev.input);
+                break;
+            case ScriptedEvent::Kind::Focus:
+                world.SendApplicationFocus(ev.flag);
+                break;
+            case ScriptedEvent::Kind::Pause:
+                world.SendApplicationPause(ev.flag);
+                break;
+            case ScriptedEvent::Kind::Quit:
+                quitRequested_ = true;
+                break;
+        }
+        lastDeliveredFrame_ = frame;
+        ++next_;
+    }
 }
 
 }  // namespace engine

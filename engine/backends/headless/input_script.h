@@ -1,4 +1,6 @@
-// Scripted input for headless runs: a small text format of timed events.
+// Scripted input: a small text format of timed events, and the player that delivers them to a
+// world frame by frame (the headless back end plays scripts; the player app plays them through the
+// desktop back end too).
 //
 // One event per line; blank lines and lines starting with '#' are ignored. A line starts with when
 // the event happens, either seconds since the run started ("0.25") or a frame number ("f15"), then
@@ -18,6 +20,7 @@
 // order within a frame. Parsing reports every bad line with its number and does not stop early.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,8 @@
 #include "engine/input.h"
 
 namespace engine {
+
+class World;
 
 struct ScriptedEvent {
     enum class Kind { Input, Focus, Pause, Quit };
@@ -45,6 +50,27 @@ struct InputScript {
     // Parses the text; errors (one per bad line, "line N: ...") go to `errors` and those lines are
     // skipped.
     static InputScript Parse(std::string_view text, std::vector<std::string>* errors = nullptr);
+};
+
+// Delivers a script's events to a world, in order, as the frames that are due to get them begin.
+// Focus and pause events reach the world as application events; a quit event sets quitRequested().
+class ScriptPlayer {
+  public:
+    ScriptPlayer() = default;
+    explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
+
+    // Queues the events due by frame `frame` (1-based), which starts `frameStart` seconds into the
+    // run. Call once per frame, as it begins, with frame numbers that rise by one.
+    void Deliver(World& world, std::int64_t frame, double frameStart);
+    // True once every event has been delivered.
+    bool finished() const { return next_ >= script_.events.size(); }
+    bool quitRequested() const { return quitRequested_; }
+
+  private:
+    InputScript script_;
+    std::size_t next_ = 0;
+    std::int64_t lastDeliveredFrame_ = -1;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

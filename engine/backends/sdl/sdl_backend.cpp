@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/application.h"
 #include "engine/audio_mixer.h"
@@ -44,6 +45,36 @@ bool ClipToPixels(const Rect& clip, int width, int height, SDL_Rect& out) {
     if (x1 <= x0 || y1 <= y0) return false;
     out = {x0, y0, x1 - x0, y1 - y0};
     return true;
+}
+
+// SDL filters straight (not premultiplied) colour, so a fully transparent texel's colour bleeds into
+// its visible neighbours when a picture is scaled with filtering: the usual black under transparency
+// would ring every sprite with a dark fringe. Each fully transparent texel next to a visible one
+// takes their alpha-weighted average colour instead (alpha stays 0), which filters like the engine's
+// premultiplied sampling. Null when no texel needs it.
+std::optional<Image> ColourUnderTransparency(const Image& image) {
+    const int w = image.width(), h = image.height();
+    std::optional<Image> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (image.Row(y)[x * 4 + 3] != 0) continue;
+            int r = 0, g = 0, b = 0, weight = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                    const std::uint8_t* p = image.Row(ny) + nx * 4;
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    weight += p[3];
+                }
+            if (weight == 0) continue;
+            if (!out) out = image;
+            std::uint8_t* q = out->Row(y) + x * 4;
+            q[0] = static_cast<std::uint8_t>((r + weight / 2) / weight);
+            q[1] = static_cast<std::uint8_t>((g + weight / 2) / weight);
+            q[2] = static_cast<std::uint8_t>((b + weight / 2) / weight);
+        }
+    return out;
 }
 
 SDL_ScaleMode ScaleModeOf(FilterMode filter) {
@@ -155,14 +186,18 @@ void SdlBackend::OpenAudio() {
     want.format = AUDIO_F32SYS;
     want.channels = kAudioChannels;
     want.samples = 1024;  // about 21 ms: short enough for clicks, long enough not to starve
-    want.callback = AudioCallback;
-    want.userdata = &mixer_;
+    // A fixed-step run queues each frame's sound itself; otherwise the device pulls from the mixer.
+    if (options_.fixedFrameSeconds <= 0) {
+        want.callback = AudioCallback;
+        want.userdata = &mixer_;
+    }
     SDL_AudioSpec have{};
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audioDevice_ == 0) {
         LogInfo(SdlError("No sound device") + "; playback advances silently");
         return;
     }
+    deviceSamples_ = have.samples;
     SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
@@ -177,9 +212,35 @@ void SdlBackend::AttachMixer(AudioMixer* mixer) {
     if (audioDevice_) SDL_UnlockAudioDevice(audioDevice_);
 }
 
+void SdlBackend::QueueFrameSound(World& world) {
+    // The sound due by the end of this frame, rounded over the whole run so that no drift builds up.
+    const auto due = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(framesBegun_) * options_.fixedFrameSeconds * kAudioRate));
+    const auto frames = static_cast<int>(due - samplesQueued_);
+    samplesQueued_ = due;
+    if (frames <= 0) return;
+    mixBuffer_.assign(static_cast<std::size_t>(frames) * kAudioChannels, 0.0f);
+    world.audio().Mix(mixBuffer_.data(), frames, kAudioChannels, kAudioRate);
+    // A run ahead of the device (unpaced) would queue without end: past a quarter of a second waiting,
+    // the frame's sound is dropped (it was mixed, so playback still moves on with the frames).
+    constexpr Uint32 kMostQueued = kAudioRate / 4 * kAudioChannels * sizeof(float);
+    const Uint32 queued = SDL_GetQueuedAudioSize(audioDevice_);
+    if (queued > kMostQueued) return;
+    if (queued == 0) {
+        // Starting, or the device ran dry: two device buffers of silence first, so that the frames'
+        // uneven timing does not leave the device short of sound (a gap) between two of them.
+        std::vector<float> lead(static_cast<std::size_t>(deviceSamples_) * 2 * kAudioChannels, 0.0f);
+        SDL_QueueAudio(audioDevice_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+    }
+    if (SDL_QueueAudio(audioDevice_, mixBuffer_.data(),
+                       static_cast<Uint32>(mixBuffer_.size() * sizeof(float))) != 0)
+        LogWarning(SdlError("Could not queue sound"));
+}
+
 // ---- frame ----
 
 double SdlBackend::RealTime() const {
+    if (options_.fixedFrameSeconds > 0) return static_cast<double>(framesBegun_) * options_.fixedFrameSeconds;
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
 
@@ -196,15 +257,28 @@ void SdlBackend::Pace() {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
         settings.displayRefreshRate = mode.refresh_rate;
     settings.fallbackFrameRate = options_.fallbackFrameRate;
+    if (options_.fixedFrameSeconds > 0) {
+        settings.targetFrameRate =
+            std::max(1, static_cast<int>(std::lround(1.0 / options_.fixedFrameSeconds)));
+        settings.vsync = false;
+    }
+    if (!options_.pace) {
+        settings.targetFrameRate = 0;
+        settings.vsync = false;
+        settings.fallbackFrameRate = 0;
+    }
     pacer_->Wait(settings);
 }
 
 double SdlBackend::BeginFrame(World& world) {
     Pace();
+    ++framesBegun_;
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = ok() ? static_cast<double>(now - lastCounter_) / counterFrequency_ : kFallbackFrameSeconds;
     lastCounter_ = now;
     delta = std::clamp(delta, 0.0, std::max(0.0, options_.maxFrameDelta));
+    const bool fixed = options_.fixedFrameSeconds > 0;
+    if (fixed) delta = options_.fixedFrameSeconds;
 
     if (ok()) {
         // The game may set the flag itself (Screen::fullScreen); honour it before reading events.
@@ -226,8 +300,14 @@ double SdlBackend::BeginFrame(World& world) {
         if (hardwareCursorTexture_ && hardwareCursorTexture_->version() != hardwareCursorVersion_)
             RefreshHardwareCursor();
     }
+    if (frameInput_)
+        frameInput_(world, framesBegun_,
+                    fixed ? static_cast<double>(framesBegun_ - 1) * options_.fixedFrameSeconds : RealTime());
     if (mixer_ != &world.audio()) AttachMixer(&world.audio());
-    if (audioDevice_ == 0) world.audio().Advance(delta);
+    if (audioDevice_ == 0)
+        world.audio().Advance(delta);
+    else if (fixed)
+        QueueFrameSound(world);
     return delta;
 }
 
@@ -247,6 +327,28 @@ Vector2 SdlBackend::MouseToScreen(int x, int y, World& world) const {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, World& world) {
+    if (!options_.platformInput) {
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                return;
+            default:
+                break;
+        }
+    }
     Input& input = world.input();
     auto sendPause = [&](bool paused) {
         if (paused == pauseSent_) return;
@@ -680,6 +782,8 @@ SDL_Texture* SdlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
                    " is larger than the renderer allows; drawing it scaled down");
         image = &scaled;
     }
+    std::optional<Image> bled = ColourUnderTransparency(*image);
+    if (bled) image = &*bled;
     if (entry.texture && (entry.width != image->width() || entry.height != image->height())) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;

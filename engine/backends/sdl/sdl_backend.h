@@ -26,6 +26,11 @@
 //   8 bits, samples point-filtered only, and maps uvs of other triangles (rotated quads) onto
 //   (size - 1) texels, so those come out up to a texel off.
 //
+// A fixed-step run (Options::fixedFrameSeconds) reports that frame time whatever the real time
+// taken, paces to its rate, mixes each frame's sound into the device's queue and takes its input from
+// SetFrameInput instead of the platform when Options::platformInput is off: the player app plays an
+// input script this way and reaches the states and frames of the headless back end.
+//
 // Textures are uploaded on first use and cached by Texture::id(); a texture whose version() has moved
 // is uploaded again, and a cached copy is released once the engine texture is gone. Textures larger
 // than the renderer allows are scaled down to fit (uvs are relative, so drawing is unaffected).
@@ -56,6 +61,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,6 +100,18 @@ class SdlBackend : public Backend {
         // Open a sound device.
         bool audio = true;
         bool altReturnTogglesFullScreen = true;
+        // Above 0: every frame lasts exactly this many seconds and RealTime() moves by as much, so a
+        // scripted run repeats frame for frame as on the headless back end. Frames are then paced to
+        // that rate (not to vsync or the application's target), and sound is mixed frame by frame into
+        // the device's queue, so playback follows the frames rather than the device's clock.
+        // 0: frames last the real time they took.
+        double fixedFrameSeconds = 0;
+        // Off: no waiting between frames at all (a fixed-step run then plays as fast as it can draw).
+        bool pace = true;
+        // Pass the platform's keys, text, mouse, touches and controllers to the world. Off for a
+        // scripted run, which a pointer crossing the window must not disturb; window events (closing,
+        // focus, minimising) still come through.
+        bool platformInput = true;
     };
 
     SdlBackend();
@@ -113,6 +131,12 @@ class SdlBackend : public Backend {
     void SetFullScreen(bool fullScreen) override;
     void SetHardwareCursor(std::shared_ptr<Texture> texture, Vector2 clickOffset) override;
     void SetWindowTitle(const char* title) override;
+
+    // Called in every BeginFrame after the platform's events, with the number of the frame beginning
+    // (1-based) and the seconds since the back end started; it queues input of its own (the player
+    // app plays an input script through it). Empty: none.
+    using FrameInput = std::function<void(World& world, std::int64_t frame, double frameStart)>;
+    void SetFrameInput(FrameInput input) { frameInput_ = std::move(input); }
 
     // Set when the window was closed (or the platform asked the app to quit).
     bool quitRequested() const { return quitRequested_; }
@@ -169,6 +193,8 @@ class SdlBackend : public Backend {
     // Waits for a running device callback to finish before switching.
     void AttachMixer(AudioMixer* mixer);
     void CloseAudio();
+    // A fixed-step frame's share of sound, mixed and queued to the device.
+    void QueueFrameSound(World& world);
     void Pace();
     void HandleEvent(const SDL_Event& event, World& world);
     void HandleController(const SDL_Event& event, World& world);
@@ -203,7 +229,13 @@ class SdlBackend : public Backend {
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::int64_t textureUploads_ = 0;
 
+    std::int64_t framesBegun_ = 0;
+    FrameInput frameInput_;
+
     std::uint32_t audioDevice_ = 0;
+    int deviceSamples_ = 0;           // sound frames the device takes at a time
+    std::int64_t samplesQueued_ = 0;  // sound frames mixed for the queue since the start
+    std::vector<float> mixBuffer_;
     AudioMixer* mixer_ = nullptr;  // the world's; read by the device callback under the device lock
 
     std::vector<Controller> controllers_;

@@ -474,9 +474,14 @@ void PlayerMenus::UpdateMenu(Menu& menu, int languageNumber, bool justPosition, 
 
         case AppearType::OnInputKey:
             if (menu.IsOn() && !locked) track();
-            if (input && !menu.toggleKey.empty() && input->InputGetButtonDown(menu.toggleKey)) {
+            // A press that skipped a cutscene this frame toggles nothing; during a cutscene the key
+            // opens only a menu that pauses the game or takes clicks in cutscenes.
+            if (input && !menu.toggleKey.empty() && input->InputGetButtonDown(menu.toggleKey) &&
+                !input->SkippedCutsceneThisFrame()) {
                 if (menu.IsEnabled())
                     menu.TurnOff(true);
+                else if (gameState == GameState::Cutscene && !menu.IsBlocking() && !menu.canClickInCutscene)
+                    break;
                 else if (paused)
                     CrossFade(&menu);
                 else

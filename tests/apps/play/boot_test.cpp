@@ -48,7 +48,7 @@ fs::path NewGameScript(const std::string& name, const std::string& rest, bool sk
         fs::temp_directory_path() / ("fw_boot_" + name + "_" + std::to_string(::getpid()) + ".txt");
     std::ofstream out(path);
     out << "f60 move 640 402\nf70 click 0\n";  // New game, at the top of the title menu
-    if (skip) out << "f140 tap space\n";
+    if (skip) out << "f140 tap escape\n";
     out << rest;
     return path;
 }

@@ -28,6 +28,7 @@
 #include "fw/persistence/options.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/variables/runtime_variables.h"
+#include "user_data_folder.h"
 
 namespace moorglass {
 
@@ -118,25 +119,6 @@ inline std::int64_t PlayScript(apps::PlaySession& session, const fs::path& scrip
     return frame;
 }
 
-// Points the player's data folder (the options, the preferences, the saves) at `folder` for as long
-// as it lives, so that a run starts from the game's defaults and leaves the user's own data alone.
-class UserDataFolder {
-  public:
-    explicit UserDataFolder(const fs::path& folder) {
-        if (const char* was = std::getenv("FW_USER_DATA_DIR")) previous_ = was;
-        ::setenv("FW_USER_DATA_DIR", folder.c_str(), 1);
-    }
-    ~UserDataFolder() {
-        if (previous_)
-            ::setenv("FW_USER_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("FW_USER_DATA_DIR");
-    }
-    UserDataFolder(const UserDataFolder&) = delete;
-    UserDataFolder& operator=(const UserDataFolder&) = delete;
-
-  private:
-    std::optional<std::string> previous_;
-};
+using fwtest::UserDataFolder;
 
 }  // namespace moorglass

@@ -18,7 +18,8 @@ TEST(PlayOptionsTest, CommandLinesAreReadOrRefusedWithAReason) {
         std::vector<std::string> args;
         std::string error;  // empty: accepted
     } cases[] = {
-        {{"games/g", "--headless", "--frames", "1,30", "--frames-dir", "out", "--max-frames", "40"}, ""},
+        {{"games/g", "--headless", "--frames", "1,30", "--frames-dir", "out", "--max-frames", "40", "--fast"},
+         ""},
         {{}, "no game folder given"},
         {{"a", "b"}, "only one game folder may be given"},
         {{"g", "--frames", "0"}, "--frames takes frame numbers from 1, separated by commas"},
@@ -35,6 +36,7 @@ TEST(PlayOptionsTest, CommandLinesAreReadOrRefusedWithAReason) {
             EXPECT_TRUE(o.headless);
             EXPECT_EQ(o.captureFrames, (std::set<std::int64_t>{1, 30}));
             EXPECT_EQ(o.maxFrames, 40);
+            EXPECT_TRUE(o.fast);
         }
     }
 }

@@ -238,15 +238,16 @@ TEST(PlaythroughTest, TheTitlesOptionsSetTheVolumesAndSubtitlesAndQuitEndsTheRun
     fs::remove_all(dir);
 }
 
-// Space skips the start cutscene and Escape opens the pause menu (only the pause menu: the skip does
-// not also open it); Quit to title goes back to the title, whose New game starts the room again.
+// Escape skips the start cutscene and opens nothing with the same press; the next Escape opens the
+// pause menu, whose Quit to title goes back to the title, whose New game starts the room again.
 TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
     fwtest::LogCapture log;
     const fs::path dir = fs::temp_directory_path() / ("fw_pause_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     UserDataFolder userData(dir / "user");
-    std::ofstream(dir / "pause.txt") << "f60 move 640 " << kTitleNewGameY << "\nf70 click 0\nf140 tap space\n"
+    std::ofstream(dir / "pause.txt") << "f60 move 640 " << kTitleNewGameY
+                                     << "\nf70 click 0\nf140 tap escape\n"
                                      << "f200 tap escape\nf240 move 640 219\nf250 click 0\n"  // Quit to title
                                      << "f400 move 640 " << kTitleNewGameY
                                      << "\nf410 click 0\nf560 move 0 0\n";
@@ -266,7 +267,10 @@ TEST(PlaythroughTest, ThePauseMenuQuitsToTheTitleAndNewGameStartsTheRoomAgain) {
     while (session.Step()) {
         ++frame;
         SCOPED_TRACE("frame " + std::to_string(frame));
-        if (frame == 190) {
+        if (frame == 141) {
+            EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
+            EXPECT_FALSE(pauseOn()) << "the press that skipped opens nothing";
+        } else if (frame == 190) {
             EXPECT_EQ(SceneName(), "Moor");
             EXPECT_EQ(State(), fw::GameState::Normal) << "the start cutscene was skipped";
             EXPECT_FALSE(pauseOn());

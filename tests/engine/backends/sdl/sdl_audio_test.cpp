@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +118,47 @@ TEST(SdlAudioTest, WithoutASoundDeviceTheMixerStillAdvancesByFrameTime) {
     EXPECT_GT(total, 0.0);
     EXPECT_NEAR(world.audio().clockSeconds() - before, total, 1e-9)
         << "the mixer must move by exactly the frame times";
+    world.Reset();
+}
+
+// A fixed-step run mixes each frame's share of sound into the device's queue: the clip ends in the
+// frame its length says, the mixer's clock is the frames' time exactly, and the device plays the
+// whole clip.
+TEST(SdlAudioTest, AFixedStepRunQueuesEachFramesSoundAndPlaybackFollowsTheFrames) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("fw_fixed_step_" + std::to_string(::getpid()) + ".raw");
+    World& world = World::Instance();
+    world.Reset();
+    AudioMixer& mixer = world.audio();
+    VoiceId voice = mixer.CreateVoice();
+    mixer.SetClip(voice, Tone());
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+        SdlBackend::Options options = sdltest::TestOptions(/*audio=*/true);
+        options.fixedFrameSeconds = 0.02;
+        SdlBackend backend(options);
+        ASSERT_TRUE(backend.audioDeviceOpen()) << SDL_GetError();
+        const double before = mixer.clockSeconds();
+        mixer.Play(voice);
+        for (int frame = 1; frame <= 12; ++frame) {
+            backend.BeginFrame(world);
+            EXPECT_EQ(mixer.isPlaying(voice), frame < 10) << "frame " << frame << ": 0.2 s is ten frames";
+        }
+        EXPECT_NEAR(mixer.clockSeconds() - before, 12 * 0.02, 1e-9);
+        SDL_Delay(600);  // the device plays out what was queued
+    }
+    mixer.DestroyVoice(voice);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    std::filesystem::remove(file);
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0.0f) first = std::min(first, i / 2), last = std::max(last, i / 2);
+    ASSERT_LT(first, samples.size()) << "only silence was written";
+    EXPECT_NEAR(static_cast<double>(last - first + 1), kToneFrames, 2.0) << "the tone has the wrong length";
     world.Reset();
 }
 

@@ -308,3 +308,48 @@ TEST(SdlWindowMappingTest, MousePositionsPassThroughTheLetterboxOfTheRealWindow)
 }
 
 }  // namespace
+
+// A fixed-step back end (a scripted run): each frame lasts its fixed time whatever the real time
+// taken, the frame input hook queues the frame's input with the frame's number and start, and the
+// platform's own keys and pointer do not reach the game.
+TEST(SdlFixedStepTest, FramesLastTheFixedTimeAndInputComesFromTheHookAlone) {
+    World& world = World::Instance();
+    world.Reset();
+    SdlBackend::Options options = sdltest::TestOptions();
+    options.fixedFrameSeconds = 0.02;
+    options.platformInput = false;
+    SdlBackend backend(options);
+    ASSERT_TRUE(backend.ok());
+    std::vector<std::pair<std::int64_t, double>> calls;
+    backend.SetFrameInput([&](World& w, std::int64_t frame, double start) {
+        calls.emplace_back(frame, start);
+        if (frame == 2) {
+            InputEvent ev;
+            ev.type = InputEvent::Type::KeyDown;
+            ev.key = Key::A;
+            w.input().QueueEvent(ev);
+        }
+    });
+    world.SetBackend(&backend);
+    world.Reset();
+    Push(KeyEvent(true, SDLK_b, SDL_SCANCODE_B));
+    Push(MouseMotion(100, 50));
+    world.RunFrame();
+    EXPECT_FALSE(world.input().GetKeyDown(Key::B));
+    EXPECT_NE(world.input().mousePosition(), (Vector2{50, 155}));
+    SDL_Delay(30);  // longer than a frame: the frame still lasts its fixed time
+    world.RunFrame();
+    EXPECT_TRUE(world.input().GetKeyDown(Key::A));
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.02f);
+    world.RunFrame();
+    EXPECT_DOUBLE_EQ(backend.RealTime(), 0.06);
+    EXPECT_DOUBLE_EQ(world.time().realtimeSinceStartup, 0.06);
+    const std::vector<std::pair<std::int64_t, double>> expected = {{1, 0.0}, {2, 0.02}, {3, 0.04}};
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].first, expected[i].first);
+        EXPECT_NEAR(calls[i].second, expected[i].second, 1e-12);
+    }
+    world.SetBackend(nullptr);
+    world.Reset();
+}

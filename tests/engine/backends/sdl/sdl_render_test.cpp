@@ -163,6 +163,27 @@ TEST_F(SdlRenderTest, RectanglesClipsTintAndAlphaMatchTheSoftwareRendererPixelFo
     }
 }
 
+// A filtered sprite scaled up on a light background, its transparent texels black as pictures
+// usually store them: its soft edge blends towards the background, with no dark ring around it.
+TEST_F(SdlRenderTest, AFilteredSpriteScaledUpHasNoDarkFringeWhereItsTransparentTexelsAreBlack) {
+    Image sprite(8, 8, Rgba8{0, 0, 0, 0});
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            sprite.SetPixel(x, y, {200, 90, 40, y == 2 ? std::uint8_t{128} : std::uint8_t{255}});
+    DrawList list;
+    list.AddQuad(sdltest::Solid(4, 4, {240, 240, 240, 255}), {0, 0, 320, 180});
+    list.AddQuad(Texture::Create(std::move(sprite), FilterMode::Bilinear), {40, 40, 64, 64});
+    const Image frame = RenderFresh(list), reference = Reference(list);
+    int darkest = 255;
+    for (int y = 40; y < 104; ++y)
+        for (int x = 40; x < 104; ++x) darkest = std::min<int>(darkest, frame.GetPixel(x, y).r);
+    // Red lies between the sprite's 200 and the background's 240 everywhere.
+    EXPECT_GE(darkest, 198) << "a pixel is darker than both the sprite and the background";
+    Difference d = Compare(frame, reference);
+    EXPECT_GE(d.closeFraction, 0.99);
+    EXPECT_LE(d.maxNearby, 4);
+}
+
 TEST_F(SdlRenderTest, TexturesUploadOnceAgainWhenTheirVersionMovesAndGoWhenTheTextureDoes) {
     SdlBackend backend(sdltest::TestOptions());
     ASSERT_TRUE(backend.ok());

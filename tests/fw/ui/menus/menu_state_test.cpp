@@ -373,4 +373,58 @@ TEST_F(MenuStateTest, ABlockingListThatPauseMenusFreezeWaitsInRealTimeWhileOneIs
     EXPECT_FALSE(lists.IsGameplayBlocked()) << "its half-second wait ran on the real clock";
 }
 
+// A toggle key pressed during a blocking list. A press that skips the cutscene is spent on the skip
+// and opens nothing, even a pause menu bound to the same key; a press that skips nothing (the list
+// cannot be skipped, or the key is another) opens a pause menu, which holds the cutscene; a menu that
+// neither pauses nor takes clicks in cutscenes stays shut until gameplay resumes.
+TEST_F(MenuStateTest, AToggleKeyDuringACutsceneOpensNothingWhenItSkipsAndOnlyMenusThatMayShow) {
+    struct Row {
+        const char* what;
+        bool pauses, clickInCutscene, skippable, sameKeySkips;
+        bool skipped, opened;
+    };
+    const Row rows[] = {
+        {"the skip key on a pause menu", true, false, true, true, true, false},
+        {"the skip key on a pause menu, unskippable", true, false, false, true, false, true},
+        {"another key on a pause menu", true, false, true, false, false, true},
+        {"another key on a plain menu", false, false, true, false, false, false},
+        {"another key on a menu clickable in cutscenes", false, true, true, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        fw::Menu menu = MakeMenu(1, "Keyed", AppearType::OnInputKey);
+        menu.toggleKey = "Menu";
+        menu.pauseWhenEnabled = row.pauses;
+        menu.canClickInCutscene = row.clickInCutscene;
+        manager->menus.push_back(std::move(menu));
+        Start();
+        bool escape = false;
+        input->hooks.InputGetButtonDown = [&](const std::string& name) {
+            return escape && (name == "Menu" || (name == "EndCutscene" && row.sameKeySkips));
+        };
+        auto list = WaitingList(fw::ActionListType::PauseGameplay);
+        list->isSkippable = row.skippable;
+        ASSERT_NE(fw::AdvGameLists::RunActionListAsset(list), nullptr);
+        Frames(2, kFrame);
+        ASSERT_EQ(state->gameState(), fw::GameState::Cutscene);
+
+        escape = true;
+        Frames(1, kFrame);
+        escape = false;
+        Frames(2, kFrame);
+        EXPECT_EQ(!fw::KickStarter::actionListPort().IsGameplayBlocked(), row.skipped);
+        EXPECT_EQ(Runtime("Keyed").IsEnabled(), row.opened);
+        if (!row.skipped) continue;
+
+        // Once the cutscene is over the same key opens the menu.
+        escape = true;
+        Frames(1, kFrame);
+        escape = false;
+        EXPECT_TRUE(Runtime("Keyed").IsOn());
+        EXPECT_EQ(state->gameState(), fw::GameState::Paused);
+    }
+}
+
 }  // namespace
