@@ -752,6 +752,7 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& 
         change.previousPlayerID = CurrentPlayerID();
         if (levels) change.previousLevels = levels->allLevelData;
         saveData = std::move(read->data);
+        unsavedRecords_.clear();
         if (levels) levels->ReplaceAllLevelData(std::move(read->levels));
         loadingGame_ = LoadingGame::InNewScene;
         sceneChange_ = std::move(change);
@@ -763,6 +764,7 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& 
         return;
     }
     saveData = std::move(read->data);
+    unsavedRecords_.clear();
     if (levels) levels->ReplaceAllLevelData(std::move(read->levels));
     if (ActionListManager* lists = KickStarter::actionListManager()) lists->KillAllLists();
     // The saved player is made the player of this scene before it is restored.
@@ -807,6 +809,7 @@ void SaveSystem::InitAfterLoad() {
     loadingGame_ = LoadingGame::No;
     // The scene that was changed to has started: what the load replaced is not needed back.
     sceneChange_.reset();
+    ApplyWaitingStarts();
     if (was == LoadingGame::No) GatherSaveFiles();
     LevelStoragePort& levels = KickStarter::levelStoragePort();
     switch (was) {
@@ -839,7 +842,11 @@ void SaveSystem::InitAfterLoad() {
         case LoadingGame::JustSwitchingPlayer: {
             // The player switched to brings its view and the sub-scenes it had open.
             const PlayerData record = GetPlayerData(CurrentPlayerID());
-            if (MainCamera* camera = KickStarter::mainCamera()) camera->LoadData(record, true);
+            // A player that has not been played yet has no view of its own: the scene's stays.
+            const bool hasView = record.gameCamera != 0 || record.mainCameraLocX != 0 ||
+                                 record.mainCameraLocY != 0 || record.mainCameraLocZ != 0;
+            if (MainCamera* camera = KickStarter::mainCamera(); camera && hasView)
+                camera->LoadData(record, true);
             if (SceneChanger* changer = KickStarter::sceneChanger())
                 changer->LoadPlayerData({record.openSubScenes, record.openSubSceneNames}, true);
             levels.ReturnCurrentLevelData();

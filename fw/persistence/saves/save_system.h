@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,7 +155,10 @@ class SaveSystem : public engine::Component,
     int CurrentPlayerID() const { return saveData.mainData.currentPlayerID; }
     void SetCurrentPlayerID(int id) override { saveData.mainData.currentPlayerID = id; }
     // A fresh main record (the game restarts).
-    void ClearAllData() { saveData = SaveData{}; }
+    void ClearAllData() {
+        saveData = SaveData{};
+        unsavedRecords_.clear();
+    }
 
     // ---- Slots ----
     void GatherSaveFiles();
@@ -325,6 +329,11 @@ class SaveSystem : public engine::Component,
     void UpdatePositionFromPlayerStart(PlayerData& record, PlayerStart* start) const;
     // A start waiting for the player (tempPlayerStart) is applied now that it is in `scene`.
     void UpdateFromTempPosition(PlayerData& record);
+    // The players in the active scene whose starts waited for it (constant IDs are registered by
+    // the time the scene starts) take them.
+    void ApplyWaitingStarts();
+    // Players whose records were made before they were played (no items or view written yet).
+    std::set<int> unsavedRecords_;
     // The inactive players of the loaded scenes write their records.
     void SavePlayerInstance(Player& player, PlayerData& record);
     bool CheckInactive(int playerID, const char* what);

@@ -104,6 +104,7 @@ PlayerData& SaveSystem::GetPlayerData(int playerID) {
     record.playerID = playerID;
     saveData.playerData.push_back(std::move(record));
     PlayerData& made = saveData.playerData.back();
+    unsavedRecords_.insert(playerID);
     if (playerTemplate && !instance) {
         // A player that has not played yet starts where its template says.
         const InitialPlayerPosition initial = playerTemplate->GetInitialPosition();
@@ -136,7 +137,9 @@ std::optional<SaveSystemPort::PlayerScene> SaveSystem::GetPlayerScene(int player
 
 SaveSystemPort::SavedPlayer SaveSystem::FetchPlayerData(int playerID) {
     SavedPlayer saved;
-    saved.isNew = std::none_of(saveData.playerData.begin(), saveData.playerData.end(),
+    // A record made before its player was played holds no items or view of the player's yet.
+    saved.isNew = unsavedRecords_.contains(playerID) ||
+                  std::none_of(saveData.playerData.begin(), saveData.playerData.end(),
                                [playerID](const PlayerData& record) { return record.playerID == playerID; });
     const PlayerData& record = GetPlayerData(playerID);
     saved.record = &record;
@@ -177,6 +180,7 @@ void SaveSystem::SaveCurrentPlayerData() {
     if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) {
         inventory->RemoveRecipes();
         record.inventoryData = inventory->playerInvCollection.GetSaveData();
+        unsavedRecords_.erase(record.playerID);
     }
     if (MainCamera* camera = KickStarter::mainCamera()) camera->SaveData(record);
     if (player) {
@@ -329,6 +333,19 @@ void SaveSystem::UpdatePositionFromPlayerStart(PlayerData& record, PlayerStart* 
     else
         FWDebug::LogWarning("Cannot set Player ID = " + std::to_string(record.playerID) +
                             "'s active camera because " + camera->name() + " has no ConstantID component.");
+}
+
+void SaveSystem::ApplyWaitingStarts() {
+    if (!SwitchingAllowed()) return;
+    for (PlayerData& record : saveData.playerData) {
+        if (record.tempPlayerStart == 0 || !SameSceneAsActive(record.currentScene, record.currentSceneName))
+            continue;
+        const PlayerTemplate* playerTemplate = FindPlayerTemplate(record.playerID);
+        Player* instance = playerTemplate ? playerTemplate->GetSceneInstance(false) : nullptr;
+        if (!instance) continue;
+        UpdateFromTempPosition(record);
+        if (record.tempPlayerStart == 0) LoadInto(record, *instance);
+    }
 }
 
 void SaveSystem::UpdateFromTempPosition(PlayerData& record) {
