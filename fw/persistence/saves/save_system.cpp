@@ -750,7 +750,13 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& 
         change.sceneIndex = byName ? world().BuildIndexOf(saved->currentSceneName) : saved->currentScene;
         change.previousData = std::move(saveData);
         change.previousPlayerID = CurrentPlayerID();
-        if (levels) change.previousLevels = levels->allLevelData;
+        if (active) change.sceneLeft = active->buildIndex();
+        change.previousScene = changer->SaveMainData();
+        if (levels) {
+            // The scene being left is stored first, so that it can be built again as it is.
+            levels->StoreAllOpenLevelData();
+            change.previousLevels = levels->allLevelData;
+        }
         saveData = std::move(read->data);
         unsavedRecords_.clear();
         if (levels) levels->ReplaceAllLevelData(std::move(read->levels));
@@ -799,6 +805,13 @@ void SaveSystem::AbandonSceneChange() {
         if (LevelStorage* levels = KickStarter::levelStorage())
             levels->ReplaceAllLevelData(std::move(*change.previousLevels));
     FailLoad(change.saveID, "the scene it was saved in could not be opened");
+    // A scene that replaces the others unloads them before it is built: when it could not be built,
+    // the scene that was left is opened again, from the state stored as the load began.
+    SceneChanger* changer = object()->GetComponent<SceneChanger>();
+    const engine::Scene* remaining = SceneChanger::CurrentScene();
+    if ((!remaining || remaining->buildIndex() < 0) && changer && change.sceneLeft >= 0 &&
+        changer->ChangeScene(change.sceneLeft, false, true, false))
+        changer->LoadMainData(change.previousScene);  // the scene the player had come from
 }
 
 void SaveSystem::InitAfterLoad() {

@@ -35,6 +35,7 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/texture.h"
+#include "fw/characters/player_start.h"
 #include "fw/content/fields.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
@@ -348,6 +349,9 @@ class SaveSystem : public engine::Component,
         std::optional<SaveData> previousData;
         std::optional<std::vector<SingleLevelData>> previousLevels;
         int previousPlayerID = 0;
+        // The scene the load started in, and the one the player had come to it from.
+        int sceneLeft = -1;
+        PreviousScene previousScene;
     };
     void OnActiveSceneChanged(engine::Scene& next);
     // The scene change ended without the scene arriving: the game goes back to how it was.

@@ -288,6 +288,9 @@ TEST_F(SaveSystemTest, LoadingInTheSameSceneRestoresVariablesInventoryAndSceneOb
     SaveInto(1);
 
     SetVisits(9);
+    // The movement method is the setting that changes while playing (a system-lock step).
+    const_cast<fw::SettingsManager*>(fw::KickStarter::settingsManager())->movementMethod =
+        fw::MovementMethod::PointAndClick;
     fw::KickStarter::runtimeInventory()->playerInvCollection = fw::InvCollection();
     Crate()->transform().SetPosition({-7, 0, 0});
     Events events;
@@ -297,6 +300,7 @@ TEST_F(SaveSystemTest, LoadingInTheSameSceneRestoresVariablesInventoryAndSceneOb
     EXPECT_EQ(Visits(), 3);
     EXPECT_EQ(fw::KickStarter::runtimeInventory()->GetCount(kKey), 1);
     EXPECT_NEAR(Crate()->transform().position().x, 4, 1e-4);
+    EXPECT_EQ(fw::KickStarter::settingsManager()->movementMethod, fw::MovementMethod::None);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load after"}));
     EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
 }
@@ -1028,8 +1032,8 @@ TEST_F(SaveSystemTest, ALoadWhoseSceneCannotBeBuiltLeavesTheGameAsItWas) {
     for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
     ASSERT_EQ(activeName(), "Garden");
     SetVisits(8);
+    Crate()->transform().SetPosition({2, 3, 0});
     const fw::SaveData before = saves()->saveData;
-    const std::vector<fw::SingleLevelData> levelsBefore = fw::KickStarter::levelStorage()->allLevelData;
 
     // The hall's file has gone bad since the game started: its scene cannot be built.
     world().SetSceneBuilder(
@@ -1038,14 +1042,48 @@ TEST_F(SaveSystemTest, ALoadWhoseSceneCannotBeBuiltLeavesTheGameAsItWas) {
     fwtest::LogCapture log;
     ASSERT_TRUE(saves()->LoadGame(1));
     EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::InNewScene);
-    Frames(6);
+    Frames(4);
+    for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
+    Frames(3);
+    // The garden was unloaded for the hall, so it is built again as it was left.
+    EXPECT_EQ(activeName(), "Garden");
     EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load fail 1"}));
     EXPECT_TRUE(log.Contains("Load failed - save file ID = 1", engine::LogLevel::Warning));
     EXPECT_EQ(Visits(), 8);
-    EXPECT_EQ(saves()->saveData, before);
-    EXPECT_EQ(fw::KickStarter::levelStorage()->allLevelData, levelsBefore);
+    ASSERT_NE(Crate(), nullptr);
+    EXPECT_NEAR(Crate()->transform().position().x, 2, 1e-4);
+    EXPECT_EQ(saves()->saveData.mainData, before.mainData);
     EXPECT_FALSE(fw::KickStarter::sceneChanger()->IsLoading());
+    EXPECT_EQ(fw::KickStarter::sceneChanger()->GetPreviousScene().index, kHall);
+
+    // The game goes on: the same save loads once its scene can be built again.
+    game->Install(world());
+    ASSERT_TRUE(saves()->LoadGame(1));
+    for (int i = 0; i < 30 && activeName() != "Hall"; ++i) Frames(1);
+    Frames(3);
+    EXPECT_EQ(activeName(), "Hall");
+    EXPECT_EQ(Visits(), 4);
+}
+
+TEST_F(SaveSystemTest, TheThumbnailHoldsOnlyThePlayableAreaInsideTheBorders) {
+    ChangeSettings([](fw::SettingsManager& s) {
+        s.saveScreenshots = fw::SaveScreenshots::Always;
+        s.screenshotResolutionFactor = 0.5f;
+        s.aspectRatioEnforcement = fw::AspectRatioEnforcement::Fixed;
+        s.wantedAspectRatio = 1.0f;  // a square view: borders at the sides of a wide screen
+    });
+    engine::HeadlessBackend backend(0.02);
+    world().SetBackend(&backend);
+    StartGame();
+    const engine::Image frame = backend.CaptureFrame();
+    ASSERT_GT(frame.width(), frame.height());
+    SaveInto(1);
+    std::shared_ptr<engine::Texture> thumbnail = saves()->GetSaveSlotScreenshot(0, 1, true);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->image().width(), frame.height() / 2);
+    EXPECT_EQ(thumbnail->image().height(), frame.height() / 2);
+    world().SetBackend(nullptr);
 }
 
 }  // namespace
