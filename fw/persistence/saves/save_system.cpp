@@ -798,15 +798,15 @@ void SaveSystem::AbandonSceneChange() {
         FWDebug::LogWarning("Could not switch to Player ID = " + std::to_string(CurrentPlayerID()) +
                             " - its scene could not be opened.");
         saveData.mainData.currentPlayerID = change.previousPlayerID;
-        return;
+    } else {
+        if (change.previousData) saveData = std::move(*change.previousData);
+        if (change.previousLevels)
+            if (LevelStorage* levels = KickStarter::levelStorage())
+                levels->ReplaceAllLevelData(std::move(*change.previousLevels));
+        FailLoad(change.saveID, "the scene it was saved in could not be opened");
     }
-    if (change.previousData) saveData = std::move(*change.previousData);
-    if (change.previousLevels)
-        if (LevelStorage* levels = KickStarter::levelStorage())
-            levels->ReplaceAllLevelData(std::move(*change.previousLevels));
-    FailLoad(change.saveID, "the scene it was saved in could not be opened");
     // A scene that replaces the others unloads them before it is built: when it could not be built,
-    // the scene that was left is opened again, from the state stored as the load began.
+    // the scene that was left is opened again, from the state stored as the change began.
     SceneChanger* changer = object()->GetComponent<SceneChanger>();
     const engine::Scene* remaining = SceneChanger::CurrentScene();
     if ((!remaining || remaining->buildIndex() < 0) && changer && change.sceneLeft >= 0 &&

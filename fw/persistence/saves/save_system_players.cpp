@@ -442,6 +442,8 @@ bool SaveSystem::SwitchToPlayerInDifferentScene(int playerID, const PlayerScene&
     change.kind = LoadingGame::JustSwitchingPlayer;
     change.sceneIndex = byName ? engine::World::Instance().BuildIndexOf(scene.name) : scene.index;
     change.previousPlayerID = previousID;
+    if (const engine::Scene* active = SceneChanger::CurrentScene()) change.sceneLeft = active->buildIndex();
+    change.previousScene = changer->SaveMainData();
     sceneChange_ = std::move(change);
     const bool started = byName ? changer->ChangeScene(scene.name, true, false, doOverlay)
                                 : changer->ChangeScene(scene.index, true, false, doOverlay);

@@ -947,6 +947,22 @@ TEST_F(TwoPlayerSaveTest, SwitchingToAPlayerInAnotherSceneTakesTheGameThereAndBa
     EXPECT_NEAR(saves()->GetPlayerData(kBo).playerLocX, 6, 1e-4);
 }
 
+TEST_F(TwoPlayerSaveTest, ASwitchWhoseSceneCannotBeBuiltGivesThePlayerBack) {
+    Active()->Teleport({1, 1, 0});
+    world().SetSceneBuilder([this](engine::Scene& scene) {
+        return scene.name() != "Cellar" && game->BuildScene(world(), scene);
+    });
+    SwitchTo(kBo);
+    Frames(4);
+    WaitFor("Landing");
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->ID, kAda);
+    EXPECT_EQ(saves()->CurrentPlayerID(), kAda);
+    EXPECT_EQ(Carried(kLamp), 1);
+    EXPECT_EQ(InScenes(kBo), nullptr);
+    EXPECT_EQ(saves()->GetPlayerSceneIndex(kAda), kLanding);
+}
+
 TEST_F(TwoPlayerSaveTest, ASaveWithTwoPlayersInTwoScenesGivesEachBackItsScenePlaceAndItems) {
     fw::KickStarter::runtimeInventory()->Add(kKey);
     Active()->Teleport({1, 1, 0});
