@@ -990,6 +990,14 @@ TEST_F(TwoPlayerSaveTest, ASaveWithTwoPlayersInTwoScenesGivesEachBackItsScenePla
     EXPECT_EQ(Carried(kLamp), 0);
     EXPECT_EQ(InScenes(kAda), nullptr);
 
+    // Loaded again in its own scene, the save puts Bo back as well.
+    Active()->Teleport({-5, 0, 0});
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    ASSERT_EQ(Active()->ID, kBo);
+    ExpectAt(Active(), 6, 2);
+    EXPECT_EQ(InScenes(kAda), nullptr);
+
     SwitchTo(kAda);
     WaitFor("Landing");
     ASSERT_EQ(Active()->ID, kAda);
