@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/camera.h"
@@ -107,9 +108,12 @@ PlayerPort::ScenePlayer PlayerMovement::PrepareScenePlayer() {
                                     "Players can only be spawned in.",
                                 player->object());
         }
+        // The save system's current player (which a switch into another scene sets before the scene
+        // changes), else the player there is, else the default one.
         const Player* current = KickStarter::player();
-        const PlayerTemplate* wanted =
-            current ? FindPlayerTemplate(current->ID) : DefaultPlayerTemplate(*settings);
+        const std::optional<int> savedID = KickStarter::saveSystemPort().FindCurrentPlayerID();
+        const PlayerTemplate* wanted = savedID ? FindPlayerTemplate(*savedID) : nullptr;
+        if (!wanted) wanted = current ? FindPlayerTemplate(current->ID) : DefaultPlayerTemplate(*settings);
         return {RefOf(wanted ? wanted->GetSceneInstance(true) : nullptr), false};
     }
     for (Player* player : players) {

@@ -66,7 +66,10 @@ void PlayerTemplate::RemoveFromScene() const {
     if (!player) return;
     if (KickStarter::player() == player) KickStarter::SetPlayer(static_cast<Player*>(nullptr));
     EventManager::OnPlayerRemove.Invoke(player);
-    engine::World::Instance().Destroy(&player->transform().root()->object());
+    // Switched off at once, so that look-ups later this frame no longer find it.
+    engine::Object& root = player->transform().root()->object();
+    root.SetActive(false);
+    engine::World::Instance().Destroy(&root);
 }
 
 std::string PlayerTemplate::StartingSceneName() const {

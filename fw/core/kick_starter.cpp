@@ -211,6 +211,8 @@ int KickStarter::SceneSpecificPlayerID(bool byName, std::string_view sceneName, 
 }
 
 void KickStarter::PreparePlayer() {
+    // The players the save system keeps in their records are spawned where those records say.
+    saveSystemPort().SpawnAllPlayers();
     PlayerPort& port = playerPort();
     const PlayerPort::ScenePlayer chosen = port.PrepareScenePlayer();
     if (chosen.player) SetPlayer(chosen.player);
@@ -221,6 +223,7 @@ void KickStarter::PreparePlayer() {
     if (!player() && movesPlayer && settings && settings->movementMethod != MovementMethod::None)
         FWDebug::LogWarning("No Player found - this can be assigned in the Settings Manager.");
     if (player()) port.HaltPlayer();
+    saveSystemPort().SpawnFollowingPlayers();
 }
 
 void KickStarter::SetPlayer(ComponentRef<Player> value) {

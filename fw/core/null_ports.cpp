@@ -214,6 +214,20 @@ class NullSaveSystemPort final : public SaveSystemPort {
     bool ImportGame(int, int, bool) override { return false; }
     SavedPlayer FetchPlayerData(int) override { return {}; }
     void SetCurrentPlayerID(int) override {}
+    std::optional<int> FindCurrentPlayerID() const override { return std::nullopt; }
+    void SetInitialPlayerID() override {}
+    void SpawnAllPlayers() override {}
+    void SpawnFollowingPlayers() override {}
+    void SaveNonPlayerData() override {}
+    void SaveCurrentPlayerData() override {}
+    std::optional<PlayerScene> GetPlayerScene(int) override { return std::nullopt; }
+    bool SwitchToPlayerInDifferentScene(int, const PlayerScene&, bool) override { return false; }
+    bool MoveInactivePlayerToCurrentScene(int, TeleportPlayerStartMethod, PlayerStart*) override {
+        return false;
+    }
+    bool MoveInactivePlayer(int, const PlayerScene&, TeleportPlayerStartMethod, int) override {
+        return false;
+    }
 };
 
 class NullLevelStorageInitPort final : public LevelStorageInitPort {

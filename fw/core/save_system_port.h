@@ -10,7 +10,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "fw/core/player_start_method.h"
 
 namespace engine {
 class Texture;
@@ -19,6 +22,7 @@ class Texture;
 namespace fw {
 
 struct PlayerData;
+class PlayerStart;
 
 class SaveSystemPort {
   public:
@@ -70,6 +74,41 @@ class SaveSystemPort {
     virtual SavedPlayer FetchPlayerData(int playerID) = 0;
     // The main record's current player.
     virtual void SetCurrentPlayerID(int playerID) = 0;
+    // The player the save system has as current (the one a scene starts with, also while a switch
+    // to a player in another scene is under way); none without a save system.
+    virtual std::optional<int> FindCurrentPlayerID() const = 0;
+    // The current player becomes the settings' default player (the game state starts).
+    virtual void SetInitialPlayerID() = 0;
+
+    // ---- Players kept in their records (with player switching) ----
+    // Each player is spawned into the scene its record names (the active one or an open sub-scene)
+    // or removed from the loaded scenes; the current player is always in the active scene.
+    virtual void SpawnAllPlayers() = 0;
+    // Players following the active player across scenes are moved into the active scene.
+    virtual void SpawnFollowingPlayers() = 0;
+    // Leaving a scene (or opening a sub-scene): the inactive players in the loaded scenes write their
+    // records.
+    virtual void SaveNonPlayerData() = 0;
+    // The active player's record takes its scene, sub-scenes, inventory, camera and own state.
+    virtual void SaveCurrentPlayerData() = 0;
+    // The scene a player's record names (build index, name); none without a record.
+    struct PlayerScene {
+        int index = -1;
+        std::string name;
+    };
+    virtual std::optional<PlayerScene> GetPlayerScene(int playerID) = 0;
+    // Makes the player in another scene the current one and changes to its scene; false when the
+    // change did not start.
+    virtual bool SwitchToPlayerInDifferentScene(int playerID, const PlayerScene& scene, bool doOverlay) = 0;
+    // An inactive player is brought to the active scene, at the start the method chooses (`start`
+    // for EnteredHere); false when nothing was moved.
+    virtual bool MoveInactivePlayerToCurrentScene(int playerID, TeleportPlayerStartMethod method,
+                                                  PlayerStart* start) = 0;
+    // An inactive player's record is moved to another scene (`scene.name` when scenes are saved by
+    // name, else `scene.index`); the start (by constant ID for EnteredHere) is applied when the
+    // player next appears. False when nothing was moved.
+    virtual bool MoveInactivePlayer(int playerID, const PlayerScene& scene, TeleportPlayerStartMethod method,
+                                    int playerStartConstantID) = 0;
 
     static SaveSystemPort& Null();
 };

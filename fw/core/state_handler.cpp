@@ -85,6 +85,7 @@ void StateHandler::SetDraggableSystem(bool on) {
 void StateHandler::Initialise(bool rebuildMenus) {
     world().time().SetTimeScale(1.0f);
     world().DontDestroyOnLoad(object());
+    KickStarter::saveSystemPort().SetInitialPlayerID();
 
     KickStarter::inventoryPort().OnInitPersistentEngine();
     VariablesPort& variables = KickStarter::variablesPort();

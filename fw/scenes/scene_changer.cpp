@@ -272,7 +272,12 @@ void SceneChanger::PrepareSceneForExit(bool isInstant, bool saveRoomData, bool d
     // Sounds kept across scenes that have fallen silent go now; the rest carry on.
     if (StateHandler* handler = KickStarter::stateHandler())
         handler->Sounds().ForEach([](SoundPort* sound) { sound->TryDestroy(); });
-    if (saveRoomData) KickStarter::levelStoragePort().StoreAllOpenLevelData();
+    if (saveRoomData) {
+        KickStarter::levelStoragePort().StoreAllOpenLevelData();
+        SaveSystemPort& saves = KickStarter::saveSystemPort();
+        saves.SaveNonPlayerData();
+        saves.SaveCurrentPlayerData();
+    }
     subScenes.clear();
     if (PlayerInput* input = KickStarter::playerInput())
         simulatedCursorPositionOnExit = input->GetMousePosition();
@@ -314,6 +319,15 @@ engine::Routine SceneChanger::DirectLoad(SceneInfo scene, bool forceReload) {
     DiscardPreload();
     co_await engine::EndOfFrame();
     if (!scene.Open(forceReload)) {
+        AbandonLoad();
+        co_return;
+    }
+    // The scene is built at the start of the next frame; one that could not be built never arrives,
+    // and the change ends there rather than waiting for it.
+    co_await engine::NextFrame();
+    if (isLoading && loadTarget_ && loadTarget_->index == scene.BuildIndex()) {
+        FWDebug::LogWarning("Could not open scene " + loadTarget_->Label() +
+                            " - the change of scene was abandoned.");
         AbandonLoad();
     }
 }
@@ -666,6 +680,7 @@ void SceneChanger::RegisterSubScene(SubScene* subScene) {
             return;
     }
     subScenes.emplace_back(subScene);
+    KickStarter::saveSystemPort().SaveNonPlayerData();
     if (engine::Scene* scene = subScene->object()->scene())
         KickStarter::levelStoragePort().ReturnSubSceneData(*scene);
     EventManager::OnAddSubScene.Invoke(subScene);

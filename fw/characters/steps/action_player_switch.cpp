@@ -1,5 +1,7 @@
 #include "fw/characters/steps/action_player_switch.h"
 
+#include "engine/scene.h"
+#include "engine/world.h"
 #include "fw/characters/player.h"
 #include "fw/characters/player_template.h"
 #include "fw/core/fw_debug.h"
@@ -40,6 +42,21 @@ float ActionPlayerSwitch::Run() {
         }
     }
     if (!next) {
+        // A player whose record keeps it in another scene is switched to there: the game changes to
+        // its scene, and the player being left stays where it is in its record.
+        SaveSystemPort& saves = KickStarter::saveSystemPort();
+        const std::optional<SaveSystemPort::PlayerScene> scene = saves.GetPlayerScene(runtimePlayerID_);
+        const engine::Scene* active = engine::World::Instance().activeScene();
+        const bool elsewhere = scene && active &&
+                               (settings->referenceScenesInSave == ChooseSceneBy::Name
+                                    ? !scene->name.empty() && scene->name != active->name()
+                                    : scene->index >= 0 && scene->index != active->buildIndex());
+        if (elsewhere) {
+            Player* old = KickStarter::player();
+            if (old && stopOldMoving) old->Halt();
+            saves.SwitchToPlayerInDifferentScene(runtimePlayerID_, *scene, false);
+            return 0;
+        }
         FWDebug::LogWarning("Cannot switch to Player ID = " + std::to_string(runtimePlayerID_) +
                             " because no such Player is in the scene");
         return 0;

@@ -2,8 +2,10 @@
 //
 // The new player is the one in the loaded scenes with the chosen ID (an Integer parameter may give
 // the ID). Every player stays where it stands: the old one stops walking (with stopOldMoving) and
-// remains in the scene as an inactive player, the new one takes the controls where it is. Switching
-// to the active player changes nothing; switching needs the settings to allow player switching.
+// remains in the scene as an inactive player, the new one takes the controls where it is. A player
+// whose saved record places it in another scene is switched to there: the game changes to that
+// scene, keeping the old player's record where it was left. Switching to the active player changes
+// nothing; switching needs the settings to allow player switching.
 #pragma once
 
 #include <string>

@@ -7,11 +7,13 @@
 #include "engine/backend.h"
 #include "engine/files.h"
 #include "engine/object.h"
+#include "engine/screen.h"
 #include "engine/world.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/camera/main_camera.h"
 #include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
 #include "fw/core/event_manager.h"
 #include "fw/core/fw_debug.h"
 #include "fw/core/kick_starter.h"
@@ -28,6 +30,7 @@
 #include "fw/persistence/serializer.h"
 #include "fw/scenes/scene_changer.h"
 #include "fw/scenes/scene_settings.h"
+#include "fw/scenes/sub_scene.h"
 #include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/variables_save_text.h"
@@ -362,9 +365,17 @@ bool SaveSystem::SaveSaveGame(int saveID, bool overwriteLabel, const std::string
 
 void SaveSystem::OnEnable() {
     onSwitchProfile_ = EventManager::OnSwitchProfile.Subscribe([this](int) { GatherSaveFiles(); });
+    onAddSubScene_ = EventManager::OnAddSubScene.Subscribe([this](SubScene*) { SpawnAllInactivePlayers(); });
+    activeSceneListener_ = world().OnActiveSceneChanged(
+        [this](engine::Scene*, engine::Scene& next) { OnActiveSceneChanged(next); });
 }
 
 void SaveSystem::Update() {
+    if (sceneChange_ && !sceneChange_->arrived) {
+        // The scene changer gave up on the scene (it could not be built, or its load was dropped).
+        const SceneChanger* changer = KickStarter::sceneChanger();
+        if (!changer || !changer->IsLoading()) AbandonSceneChange();
+    }
     if (!pendingSave_ || pendingSave_->awaitingScreenshot) return;
     if (loadingGame_ != LoadingGame::No) {
         FWDebug::LogWarning("Delaying request to save due to the game currently loading.");
@@ -377,6 +388,9 @@ void SaveSystem::Update() {
 
 void SaveSystem::OnDisable() {
     onSwitchProfile_ = {};
+    onAddSubScene_ = {};
+    if (activeSceneListener_) world().RemoveListener(activeSceneListener_);
+    activeSceneListener_ = 0;
     // A save that was announced must still end with an outcome.
     if (pendingSave_) {
         const int id = pendingSave_->saveFile.saveID;
@@ -406,6 +420,11 @@ bool SaveSystem::WantsScreenshot(int saveID) const {
 }
 
 std::shared_ptr<engine::Texture> SaveSystem::GetScreenshotTexture() const {
+    const MainCamera* camera = KickStarter::mainCamera();
+    if (!camera) {
+        FWDebug::LogWarning("Cannot take screenshot - no main Camera found!");
+        return nullptr;
+    }
     engine::Backend* backend = world().backend();
     if (!backend) {
         FWDebug::LogWarning("Cannot take screenshot - no frame to capture.");
@@ -413,13 +432,25 @@ std::shared_ptr<engine::Texture> SaveSystem::GetScreenshotTexture() const {
     }
     engine::Image frame = backend->CaptureFrame();
     if (frame.empty()) return nullptr;
+    // Only the playable area is kept: the borders around it are not part of the game's view. The
+    // area is in screen pixels from the bottom, the frame's rows run from the top.
+    const engine::Screen& screen = world().screen();
+    const engine::Rect area = screen.ScreenToGui(camera->GetPlayableScreenArea());
+    const float toFrameX =
+        screen.width > 0 ? static_cast<float>(frame.width()) / static_cast<float>(screen.width) : 1.0f;
+    const float toFrameY =
+        screen.height > 0 ? static_cast<float>(frame.height()) / static_cast<float>(screen.height) : 1.0f;
+    const int left = std::clamp(static_cast<int>(area.x * toFrameX), 0, frame.width() - 1);
+    const int top = std::clamp(static_cast<int>(area.y * toFrameY), 0, frame.height() - 1);
+    const int areaWidth = std::clamp(static_cast<int>(area.width * toFrameX), 1, frame.width() - left);
+    const int areaHeight = std::clamp(static_cast<int>(area.height * toFrameY), 1, frame.height() - top);
+    if (left != 0 || top != 0 || areaWidth != frame.width() || areaHeight != frame.height())
+        frame = frame.Crop({left, top, areaWidth, areaHeight});
     const SettingsManager* settings = KickStarter::settingsManager();
     const float factor = settings ? settings->screenshotResolutionFactor : 1.0f;
-    const int width =
-        std::clamp(static_cast<int>(static_cast<float>(frame.width()) * factor), 1, frame.width());
-    const int height =
-        std::clamp(static_cast<int>(static_cast<float>(frame.height()) * factor), 1, frame.height());
-    if (width != frame.width() || height != frame.height()) frame = frame.Resized(width, height);
+    const int width = std::clamp(static_cast<int>(static_cast<float>(areaWidth) * factor), 1, areaWidth);
+    const int height = std::clamp(static_cast<int>(static_cast<float>(areaHeight) * factor), 1, areaHeight);
+    if (width != areaWidth || height != areaHeight) frame = frame.Resized(width, height);
     return engine::Texture::Create(std::move(frame));
 }
 
@@ -465,6 +496,7 @@ void SaveSystem::GatherAndBegin(const PendingSave& pending) {
     LevelStorage* levels = KickStarter::levelStorage();
     if (levels) levels->StoreAllOpenLevelData();
     SaveCurrentPlayerData();
+    SaveNonPlayerData();
     // The players not in control keep their items in the inventory until they are switched to.
     if (RuntimeInventory* inventory = KickStarter::runtimeInventory())
         for (PlayerData& record : saveData.playerData)
@@ -573,56 +605,6 @@ void SaveSystem::DeleteProfileSaves(int profileID) {
     if (!settings || !settings->useProfiles || profileID < 0) return;
     SaveFileHandler()->DeleteAll(profileID);
     if (profileID == Options::GetActiveProfileID()) GatherSaveFiles();
-}
-
-// ---- Players ----
-
-PlayerData& SaveSystem::GetPlayerData(int playerID) {
-    for (PlayerData& record : saveData.playerData)
-        if (record.playerID == playerID) return record;
-    PlayerData record;
-    if (Player* player = KickStarter::player()) SavePlayer(*player, record);
-    record.playerID = playerID;
-    saveData.playerData.push_back(std::move(record));
-    return saveData.playerData.back();
-}
-
-SaveSystemPort::SavedPlayer SaveSystem::FetchPlayerData(int playerID) {
-    SavedPlayer saved;
-    saved.isNew = std::none_of(saveData.playerData.begin(), saveData.playerData.end(),
-                               [playerID](const PlayerData& record) { return record.playerID == playerID; });
-    const PlayerData& record = GetPlayerData(playerID);
-    saved.record = &record;
-    saved.inventoryData = record.inventoryData;
-    return saved;
-}
-
-void SaveSystem::SaveCurrentPlayerData() {
-    if (loadingGame_ == LoadingGame::JustSwitchingPlayer) return;
-    Player* player = KickStarter::player();
-    if (player) saveData.mainData.currentPlayerID = player->ID;
-    PlayerData& record = GetPlayerData(saveData.mainData.currentPlayerID);
-    if (engine::Scene* scene = SceneChanger::CurrentScene()) {
-        record.currentScene = scene->buildIndex();
-        record.currentSceneName = scene->name();
-    }
-    if (SceneChanger* changer = KickStarter::sceneChanger()) {
-        const SubScenesData subScenes = changer->SavePlayerData();
-        record.openSubScenes = subScenes.openSubScenes;
-        record.openSubSceneNames = subScenes.openSubSceneNames;
-    }
-    if (RuntimeInventory* inventory = KickStarter::runtimeInventory()) {
-        inventory->RemoveRecipes();
-        record.inventoryData = inventory->playerInvCollection.GetSaveData();
-    }
-    if (MainCamera* camera = KickStarter::mainCamera()) camera->SaveData(record);
-    if (player) {
-        SavePlayer(*player, record);
-        if (LevelStorage* levels = KickStarter::levelStorage())
-            record = levels->SavePlayerData(*player, record);
-    } else {
-        record.playerPortraitGraphic.clear();
-    }
 }
 
 // ---- Loading ----
@@ -752,29 +734,87 @@ void SaveSystem::ReceiveDataToLoad(const SaveFile& saveFile, const std::string& 
 
     SaveFile announced = saveFile;
     RaiseLoad(FileAccessState::Before, saveFile.saveID, &announced);
-    saveData = std::move(read->data);
-    if (activeSelectiveLoad.loadSceneObjects)
-        if (LevelStorage* levels = KickStarter::levelStorage())
-            levels->ReplaceAllLevelData(std::move(read->levels));
-    if (ActionListManager* lists = KickStarter::actionListManager()) lists->KillAllLists();
 
-    const PlayerData& record = GetPlayerData(saveData.mainData.currentPlayerID);
     const bool byName = settings && settings->referenceScenesInSave == ChooseSceneBy::Name;
+    const PlayerData* saved = nullptr;
+    for (const PlayerData& p : read->data.playerData)
+        if (p.playerID == read->data.mainData.currentPlayerID) saved = &p;
     const engine::Scene* active = SceneChanger::CurrentScene();
-    const bool sameScene = active && (byName ? active->name() == record.currentSceneName
-                                             : active->buildIndex() == record.currentScene);
+    const bool sameScene =
+        active && saved &&
+        (byName ? active->name() == saved->currentSceneName : active->buildIndex() == saved->currentScene);
+    LevelStorage* levels = activeSelectiveLoad.loadSceneObjects ? KickStarter::levelStorage() : nullptr;
     if (changer && (reload || (!sameScene && activeSelectiveLoad.loadScene))) {
-        loadingGame_ = LoadingGame::InNewScene;
-        const bool started = byName ? changer->ChangeScene(record.currentSceneName, false, reload, false)
-                                    : changer->ChangeScene(record.currentScene, false, reload, false);
-        if (!started) {
-            loadingGame_ = LoadingGame::No;
-            FailLoad(saveFile.saveID, "the scene it was saved in could not be opened");
+        // What is replaced now is kept until the saved scene has arrived, so that a scene change
+        // that fails leaves the game as it was. The running lists are stopped once it has arrived.
+        SceneChange change;
+        change.kind = LoadingGame::InNewScene;
+        change.saveID = saveFile.saveID;
+        change.sceneIndex = byName ? world().BuildIndexOf(saved->currentSceneName) : saved->currentScene;
+        change.previousData = std::move(saveData);
+        change.previousPlayerID = CurrentPlayerID();
+        if (active) change.sceneLeft = active->buildIndex();
+        change.previousScene = changer->SaveMainData();
+        if (levels) {
+            // The scene being left is stored first, so that it can be built again as it is.
+            levels->StoreAllOpenLevelData();
+            change.previousLevels = levels->allLevelData;
         }
+        saveData = std::move(read->data);
+        unsavedRecords_.clear();
+        if (levels) levels->ReplaceAllLevelData(std::move(read->levels));
+        loadingGame_ = LoadingGame::InNewScene;
+        sceneChange_ = std::move(change);
+        const std::string sceneName = saved->currentSceneName;
+        const int sceneIndex = saved->currentScene;
+        const bool started = byName ? changer->ChangeScene(sceneName, false, reload, false)
+                                    : changer->ChangeScene(sceneIndex, false, reload, false);
+        if (!started) AbandonSceneChange();
         return;
     }
+    saveData = std::move(read->data);
+    unsavedRecords_.clear();
+    if (levels) levels->ReplaceAllLevelData(std::move(read->levels));
+    if (ActionListManager* lists = KickStarter::actionListManager()) lists->KillAllLists();
+    // The saved player is made the player of this scene before it is restored.
+    if (SwitchingAllowed()) KickStarter::PreparePlayer();
     loadingGame_ = LoadingGame::InSameScene;
     InitAfterLoad();
+}
+
+void SaveSystem::OnActiveSceneChanged(engine::Scene& next) {
+    if (!sceneChange_ || sceneChange_->arrived) return;
+    if (sceneChange_->sceneIndex >= 0 && next.buildIndex() != sceneChange_->sceneIndex) return;
+    sceneChange_->arrived = true;
+    if (sceneChange_->kind == LoadingGame::InNewScene)
+        if (ActionListManager* lists = KickStarter::actionListManager()) lists->KillAllLists();
+}
+
+void SaveSystem::AbandonSceneChange() {
+    if (!sceneChange_) return;
+    SceneChange change = std::move(*sceneChange_);
+    sceneChange_.reset();
+    loadingGame_ = LoadingGame::No;
+    // Leaving the scene at once covered the view; the scene stays, so it is shown again.
+    if (MainCamera* camera = KickStarter::mainCamera()) camera->FadeIn(0.0f);
+    if (change.kind == LoadingGame::JustSwitchingPlayer) {
+        FWDebug::LogWarning("Could not switch to Player ID = " + std::to_string(CurrentPlayerID()) +
+                            " - its scene could not be opened.");
+        saveData.mainData.currentPlayerID = change.previousPlayerID;
+    } else {
+        if (change.previousData) saveData = std::move(*change.previousData);
+        if (change.previousLevels)
+            if (LevelStorage* levels = KickStarter::levelStorage())
+                levels->ReplaceAllLevelData(std::move(*change.previousLevels));
+        FailLoad(change.saveID, "the scene it was saved in could not be opened");
+    }
+    // A scene that replaces the others unloads them before it is built: when it could not be built,
+    // the scene that was left is opened again, from the state stored as the change began.
+    SceneChanger* changer = object()->GetComponent<SceneChanger>();
+    const engine::Scene* remaining = SceneChanger::CurrentScene();
+    if ((!remaining || remaining->buildIndex() < 0) && changer && change.sceneLeft >= 0 &&
+        changer->ChangeScene(change.sceneLeft, false, true, false))
+        changer->LoadMainData(change.previousScene);  // the scene the player had come from
 }
 
 void SaveSystem::InitAfterLoad() {
@@ -783,6 +823,9 @@ void SaveSystem::InitAfterLoad() {
     if (EventManager* events = KickStarter::eventManager()) events->Call_OnInitialiseScene();
     const LoadingGame was = loadingGame_;
     loadingGame_ = LoadingGame::No;
+    // The scene that was changed to has started: what the load replaced is not needed back.
+    sceneChange_.reset();
+    ApplyWaitingStarts();
     if (was == LoadingGame::No) GatherSaveFiles();
     LevelStoragePort& levels = KickStarter::levelStoragePort();
     switch (was) {
@@ -812,12 +855,22 @@ void SaveSystem::InitAfterLoad() {
             KickStarter::scenesPort().OnStart();
             break;
         }
-        case LoadingGame::JustSwitchingPlayer:
+        case LoadingGame::JustSwitchingPlayer: {
+            // The player switched to brings its view and the sub-scenes it had open.
+            const PlayerData record = GetPlayerData(CurrentPlayerID());
+            // A player that has not been played yet has no view of its own: the scene's stays.
+            const bool hasView = record.gameCamera != 0 || record.mainCameraLocX != 0 ||
+                                 record.mainCameraLocY != 0 || record.mainCameraLocZ != 0;
+            if (MainCamera* camera = KickStarter::mainCamera(); camera && hasView)
+                camera->LoadData(record, true);
+            if (SceneChanger* changer = KickStarter::sceneChanger())
+                changer->LoadPlayerData({record.openSubScenes, record.openSubSceneNames}, true);
             levels.ReturnCurrentLevelData();
             if (PlayerInput* input = KickStarter::playerInput()) input->OnLoad();
             if (SceneSettings* sceneSettings = KickStarter::sceneSettings()) sceneSettings->OnLoad();
             KickStarter::menusPort().ResetInventoryBoxes();
             break;
+        }
     }
     EventManager::OnAfterChangeScene.Invoke(was);
 }
@@ -834,16 +887,29 @@ bool SaveSystem::ReturnMainData() {
 
     const MainData& main = saveData.mainData;
     const PlayerData record = GetPlayerData(main.currentPlayerID);
-    if (activeSelectiveLoad.loadPlayer)
+    if (activeSelectiveLoad.loadPlayer) {
+        // Every player is put in the scene its record names, where the record says.
+        if (SwitchingAllowed())
+            for (const PlayerTemplate& t : std::vector<PlayerTemplate>(settings->players))
+                UpdatePresenceInScene(GetPlayerData(t.ID), true);
         if (Player* player = KickStarter::player()) {
             LoadPlayer(record, *player);
             if (LevelStorage* levels = KickStarter::levelStorage()) levels->LoadPlayerData(*player, record);
         }
+    }
     if (activeSelectiveLoad.loadSceneObjects)
         if (MainCamera* camera = KickStarter::mainCamera()) camera->LoadData(record, true);
     state->LoadMainData(main);
     if (ActionListAssetManager* assets = KickStarter::actionListAssetManager())
         assets->LoadData(main.activeAssetLists);
+    // The movement method is the setting that changes while playing, so the save keeps it. The
+    // settings asset is shared read-only but was made mutable (as the system-lock step relies on).
+    if (main.movementMethod >= static_cast<int>(MovementMethod::PointAndClick) &&
+        main.movementMethod <= static_cast<int>(MovementMethod::StraightToCursor)) {
+        const auto method = static_cast<MovementMethod>(main.movementMethod);
+        if (method != settings->movementMethod) input->InitialiseCursorLock(method);
+        const_cast<SettingsManager*>(settings)->movementMethod = method;
+    }
     SceneChanger* changer = KickStarter::sceneChanger();
     if (activeSelectiveLoad.loadScene && changer)
         changer->LoadPlayerData({record.openSubScenes, record.openSubSceneNames},

@@ -23,9 +23,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,10 +35,12 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/texture.h"
+#include "fw/characters/player_start.h"
 #include "fw/content/fields.h"
 #include "fw/core/event.h"
 #include "fw/core/event_types.h"
 #include "fw/core/save_system_port.h"
+#include "fw/inventory/inv_collection.h"
 #include "fw/persistence/file_format_handler.h"
 #include "fw/persistence/level_records.h"
 #include "fw/persistence/save_data.h"
@@ -44,9 +48,14 @@
 #include "fw/persistence/save_file_handler.h"
 #include "fw/variables/gvar.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace fw {
 
 class Player;
+class PlayerStart;
 class SaveSystem;
 
 // Which parts of a save the next load restores.
@@ -147,7 +156,10 @@ class SaveSystem : public engine::Component,
     int CurrentPlayerID() const { return saveData.mainData.currentPlayerID; }
     void SetCurrentPlayerID(int id) override { saveData.mainData.currentPlayerID = id; }
     // A fresh main record (the game restarts).
-    void ClearAllData() override { saveData = SaveData{}; }
+    void ClearAllData() override {
+        saveData = SaveData{};
+        unsavedRecords_.clear();
+    }
 
     // ---- Slots ----
     void GatherSaveFiles();
@@ -244,10 +256,33 @@ class SaveSystem : public engine::Component,
     void DeleteProfileSaves(int profileID) override;
 
     // ---- Players ----
-    // The record of that player, made (from the active player) when missing.
+    // The record of that player, made when missing: from the player's instance in the loaded scenes
+    // (else the active player), and with player switching placed where its template starts.
     PlayerData& GetPlayerData(int playerID);
-    void SaveCurrentPlayerData();
+    // The scene the player's record names; -1 and "" without a record.
+    int GetPlayerSceneIndex(int playerID) const;
+    std::string GetPlayerSceneName(int playerID) const;
+    void SaveCurrentPlayerData() override;
+    void SaveNonPlayerData() override;
+    // Every record of that player's ID is loaded into it.
+    void AssignPlayerData(Player& player);
     SavedPlayer FetchPlayerData(int playerID) override;
+    std::optional<int> FindCurrentPlayerID() const override { return CurrentPlayerID(); }
+    void SetInitialPlayerID() override;
+    void SpawnAllPlayers() override;
+    void SpawnFollowingPlayers() override;
+    // As SpawnAllPlayers, for every player but the current one (a sub-scene was opened).
+    void SpawnAllInactivePlayers();
+    std::optional<PlayerScene> GetPlayerScene(int playerID) override;
+    bool SwitchToPlayerInDifferentScene(int playerID, const PlayerScene& scene, bool doOverlay) override;
+    bool MoveInactivePlayerToCurrentScene(int playerID, TeleportPlayerStartMethod method,
+                                          PlayerStart* start) override;
+    bool MoveInactivePlayer(int playerID, const PlayerScene& scene, TeleportPlayerStartMethod method,
+                            int playerStartConstantID) override;
+    // The player's items: the live collection for the current player, else its record's (empty
+    // without one).
+    InvCollection GetItemsFromPlayer(int playerID);
+    void AssignItemsToPlayer(const InvCollection& collection, int playerID);
 
   private:
     struct PendingSave {
@@ -278,6 +313,52 @@ class SaveSystem : public engine::Component,
     void ApplyStoredLabels();
     void RecordLastSave(int saveID);
     void ForgetLastSave(int saveID);
+
+    // ---- Player records (save_system_players.cpp) ----
+    bool SwitchingAllowed() const;
+    bool SameSceneAsActive(int sceneIndex, const std::string& sceneName) const;
+    // The record's player is spawned into the scene the record names, or removed from the loaded
+    // scenes. A player that is spawned, or already there with `loadIntoExisting`, takes the record
+    // (and the start it waits for).
+    void UpdatePresenceInScene(PlayerData& record, bool loadIntoExisting);
+    // The record is moved to a scene: in the active scene it takes the start at once, elsewhere
+    // the start waits until the player appears there.
+    void UpdatePosition(PlayerData& record, int sceneIndex, const std::string& sceneName,
+                        TeleportPlayerStartMethod method, int playerStartID);
+    PlayerStart* FindPlayerStart(const PlayerData& record, TeleportPlayerStartMethod method,
+                                 int playerStartID) const;
+    void UpdatePositionFromPlayerStart(PlayerData& record, PlayerStart* start) const;
+    // A start waiting for the player (tempPlayerStart) is applied now that it is in `scene`.
+    void UpdateFromTempPosition(PlayerData& record);
+    // The players in the active scene whose starts waited for it (constant IDs are registered by
+    // the time the scene starts) take them.
+    void ApplyWaitingStarts();
+    // Players whose records were made before they were played (no items or view written yet).
+    std::set<int> unsavedRecords_;
+    // The inactive players of the loaded scenes write their records.
+    void SavePlayerInstance(Player& player, PlayerData& record);
+    bool CheckInactive(int playerID, const char* what);
+
+    // ---- A load into another scene, or a switch to a player there, until the scene has arrived ----
+    struct SceneChange {
+        LoadingGame kind = LoadingGame::InNewScene;
+        int saveID = -1;
+        int sceneIndex = -1;
+        bool arrived = false;
+        // What the load replaced, given back when the scene never arrives.
+        std::optional<SaveData> previousData;
+        std::optional<std::vector<SingleLevelData>> previousLevels;
+        int previousPlayerID = 0;
+        // The scene the load started in, and the one the player had come to it from.
+        int sceneLeft = -1;
+        PreviousScene previousScene;
+    };
+    void OnActiveSceneChanged(engine::Scene& next);
+    // The scene change ended without the scene arriving: the game goes back to how it was.
+    void AbandonSceneChange();
+    std::optional<SceneChange> sceneChange_;
+    std::uint64_t activeSceneListener_ = 0;
+    Subscription onAddSubScene_;
 
     LoadingGame loadingGame_ = LoadingGame::No;
     Subscription onSwitchProfile_;

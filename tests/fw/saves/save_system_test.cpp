@@ -17,6 +17,10 @@
 #include "fw/actions/action_list.h"
 #include "fw/actions/steps/action_classes.h"
 #include "fw/characters/character_classes.h"
+#include "fw/characters/player.h"
+#include "fw/characters/player_template.h"
+#include "fw/characters/steps/action_player_switch.h"
+#include "fw/characters/steps/action_player_teleport_inactive.h"
 #include "fw/characters/steps/character_step_classes.h"
 #include "fw/content/content_classes.h"
 #include "fw/content/game.h"
@@ -287,6 +291,9 @@ TEST_F(SaveSystemTest, LoadingInTheSameSceneRestoresVariablesInventoryAndSceneOb
     SaveInto(1);
 
     SetVisits(9);
+    // The movement method is the setting that changes while playing (a system-lock step).
+    const_cast<fw::SettingsManager*>(fw::KickStarter::settingsManager())->movementMethod =
+        fw::MovementMethod::PointAndClick;
     fw::KickStarter::runtimeInventory()->playerInvCollection = fw::InvCollection();
     Crate()->transform().SetPosition({-7, 0, 0});
     Events events;
@@ -296,6 +303,7 @@ TEST_F(SaveSystemTest, LoadingInTheSameSceneRestoresVariablesInventoryAndSceneOb
     EXPECT_EQ(Visits(), 3);
     EXPECT_EQ(fw::KickStarter::runtimeInventory()->GetCount(kKey), 1);
     EXPECT_NEAR(Crate()->transform().position().x, 4, 1e-4);
+    EXPECT_EQ(fw::KickStarter::settingsManager()->movementMethod, fw::MovementMethod::None);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load after"}));
     EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
 }
@@ -903,6 +911,252 @@ TEST_F(SaveSystemTest, ConversationOptionStatesComeBackWithALoad) {
     ASSERT_EQ(activeName(), "Garden");
     SCOPED_TRACE("from another scene");
     expectSaved();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kLanding = 2;
+constexpr int kCellar = 3;
+constexpr int kAda = 0;
+constexpr int kLamp = 0;  // carried from the start by the first player
+constexpr int kBo = 1;
+
+// The two-player rooms: Ada (the default) starts on the landing, Bo in the cellar.
+class TwoPlayerSaveTest : public SaveSystemTest {
+  protected:
+    void SetUp() override {
+        SaveSystemTest::SetUp();
+        ChangeSettings([](fw::SettingsManager& s) {
+            s.playerSwitching = fw::PlayerSwitching::Allow;
+            s.shareInventory = false;
+            fw::PlayerTemplate ada;
+            ada.ID = kAda;
+            ada.isDefault = true;
+            ada.playerObFile = "templates/Ada.json";
+            fw::PlayerTemplate bo({kAda});
+            bo.playerObFile = "templates/Bo.json";
+            bo.SetStartingSceneIndex(kCellar);
+            s.players = {ada, bo};
+        });
+        StartGame(kLanding);
+    }
+    static fw::Player* Active() { return fw::KickStarter::player(); }
+    static fw::Player* InScenes(int id) {
+        for (fw::Player* p : fw::FindPlayers())
+            if (p->ID == id) return p;
+        return nullptr;
+    }
+    void WaitFor(const std::string& scene) {
+        for (int i = 0; i < 30 && (activeName() != scene || saves()->loadingGame() != fw::LoadingGame::No);
+             ++i)
+            Frames(1);
+        Frames(2);
+        ASSERT_EQ(activeName(), scene);
+    }
+    void SwitchTo(int id) {
+        fw::ActionPlayerSwitch step;
+        step.playerID = id;
+        step.AssignValues(nullptr);
+        step.Run();
+    }
+    static int Carried(int item) { return fw::KickStarter::runtimeInventory()->GetCount(item); }
+    static void ExpectAt(const fw::Player* p, float x, float y) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->transform().position().x, x, 1e-4);
+        EXPECT_NEAR(p->transform().position().y, y, 1e-4);
+    }
+};
+
+TEST_F(TwoPlayerSaveTest, SwitchingToAPlayerInAnotherSceneTakesTheGameThereAndBack) {
+    ASSERT_EQ(Active()->ID, kAda);
+    EXPECT_EQ(InScenes(kBo), nullptr);
+    fw::KickStarter::runtimeInventory()->Add(kKey);
+    Active()->Teleport({1, 1, 0});
+
+    SwitchTo(kBo);
+    WaitFor("Cellar");
+    ASSERT_EQ(Active()->ID, kBo);
+    ExpectAt(Active(), 4, 0);  // the cellar's default start: Bo had not played yet
+    EXPECT_FLOAT_EQ(Active()->walkSpeedScale, 2);
+    EXPECT_EQ(InScenes(kAda), nullptr);
+    EXPECT_EQ(Carried(kKey), 0);
+    EXPECT_EQ(saves()->GetPlayerSceneName(kAda), "Landing");
+    EXPECT_EQ(saves()->CurrentPlayerID(), kBo);
+    Active()->Teleport({6, 2, 0});
+
+    SwitchTo(kAda);
+    WaitFor("Landing");
+    ASSERT_EQ(Active()->ID, kAda);
+    ExpectAt(Active(), 1, 1);
+    EXPECT_EQ(Carried(kKey), 1);
+    EXPECT_EQ(InScenes(kBo), nullptr);
+    EXPECT_EQ(saves()->GetPlayerSceneIndex(kBo), kCellar);
+    EXPECT_NEAR(saves()->GetPlayerData(kBo).playerLocX, 6, 1e-4);
+}
+
+TEST_F(TwoPlayerSaveTest, ASwitchWhoseSceneCannotBeBuiltGivesThePlayerBack) {
+    Active()->Teleport({1, 1, 0});
+    world().SetSceneBuilder([this](engine::Scene& scene) {
+        return scene.name() != "Cellar" && game->BuildScene(world(), scene);
+    });
+    SwitchTo(kBo);
+    Frames(4);
+    WaitFor("Landing");
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->ID, kAda);
+    EXPECT_EQ(saves()->CurrentPlayerID(), kAda);
+    EXPECT_EQ(Carried(kLamp), 1);
+    EXPECT_EQ(InScenes(kBo), nullptr);
+    EXPECT_EQ(saves()->GetPlayerSceneIndex(kAda), kLanding);
+}
+
+TEST_F(TwoPlayerSaveTest, ASaveWithTwoPlayersInTwoScenesGivesEachBackItsScenePlaceAndItems) {
+    fw::KickStarter::runtimeInventory()->Add(kKey);
+    Active()->Teleport({1, 1, 0});
+    SwitchTo(kBo);
+    WaitFor("Cellar");
+    fw::KickStarter::runtimeInventory()->Add(kKey);
+    Active()->Teleport({6, 2, 0});
+    SaveInto(1);
+
+    // Everything changes after the save: Bo walks off and drops the key, Ada is moved and loses all.
+    Active()->Teleport({-3, -3, 0});
+    fw::KickStarter::runtimeInventory()->playerInvCollection = fw::InvCollection();
+    SwitchTo(kAda);
+    WaitFor("Landing");
+    Active()->Teleport({9, 9, 0});
+    fw::KickStarter::runtimeInventory()->playerInvCollection = fw::InvCollection();
+
+    Events events;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    WaitFor("Cellar");
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load after"}));
+    ASSERT_EQ(Active()->ID, kBo);
+    ExpectAt(Active(), 6, 2);
+    EXPECT_EQ(Carried(kKey), 1);
+    EXPECT_EQ(Carried(kLamp), 0);
+    EXPECT_EQ(InScenes(kAda), nullptr);
+
+    // Loaded again in its own scene, the save puts Bo back as well.
+    Active()->Teleport({-5, 0, 0});
+    ASSERT_TRUE(saves()->LoadGame(1));
+    Frames(2);
+    ASSERT_EQ(Active()->ID, kBo);
+    ExpectAt(Active(), 6, 2);
+    EXPECT_EQ(InScenes(kAda), nullptr);
+
+    SwitchTo(kAda);
+    WaitFor("Landing");
+    ASSERT_EQ(Active()->ID, kAda);
+    ExpectAt(Active(), 1, 1);
+    EXPECT_EQ(Carried(kKey), 1);
+    EXPECT_EQ(Carried(kLamp), 1);
+}
+
+TEST_F(TwoPlayerSaveTest, AnInactivePlayerIsBroughtHereOrSentToAnotherSceneByItsRecord) {
+    // Into this scene, onto the wall start.
+    fw::ActionPlayerTeleportInactive bring;
+    bring.playerID = kBo;
+    bring.newTransformConstantID = 302;
+    bring.AssignValues(nullptr);
+    bring.Run();
+    fw::Player* bo = InScenes(kBo);
+    ExpectAt(bo, 3, 7);
+    EXPECT_EQ(Active()->ID, kAda);
+    EXPECT_EQ(saves()->GetPlayerSceneName(kBo), "Landing");
+
+    // Out to the cellar's wall start: only the record moves, and the start waits for Bo there.
+    fw::ActionPlayerTeleportInactive send;
+    send.playerID = kBo;
+    send.newSceneIndex = kCellar;
+    send.teleportPlayerStartMethod = fw::TeleportPlayerStartMethod::EnteredHere;
+    send.newPlayerStartID = 402;
+    send.AssignValues(nullptr);
+    send.Run();
+    Frames(1);
+    EXPECT_EQ(InScenes(kBo), nullptr);
+    EXPECT_EQ(saves()->GetPlayerSceneIndex(kBo), kCellar);
+    EXPECT_EQ(saves()->GetPlayerData(kBo).tempPlayerStart, 402);
+
+    SwitchTo(kBo);
+    WaitFor("Cellar");
+    ASSERT_EQ(Active()->ID, kBo);
+    ExpectAt(Active(), 4, 7);
+    EXPECT_EQ(saves()->GetPlayerData(kBo).tempPlayerStart, 0);
+
+    // The active player is not moved this way.
+    fwtest::LogCapture log;
+    fw::ActionPlayerTeleportInactive refused = send;
+    refused.playerID = kBo;
+    refused.newSceneIndex = kLanding;
+    refused.AssignValues(nullptr);
+    refused.Run();
+    EXPECT_TRUE(log.Contains("because that Player (", engine::LogLevel::Warning));
+    EXPECT_EQ(saves()->GetPlayerSceneIndex(kBo), kCellar);
+}
+
+TEST_F(SaveSystemTest, ALoadWhoseSceneCannotBeBuiltLeavesTheGameAsItWas) {
+    StartGame();
+    SetVisits(4);
+    SaveInto(1);
+    fw::KickStarter::sceneChanger()->ChangeScene(kGarden, true);
+    for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
+    ASSERT_EQ(activeName(), "Garden");
+    SetVisits(8);
+    Crate()->transform().SetPosition({2, 3, 0});
+    const fw::SaveData before = saves()->saveData;
+
+    // The hall's file has gone bad since the game started: its scene cannot be built.
+    world().SetSceneBuilder(
+        [this](engine::Scene& scene) { return scene.name() != "Hall" && game->BuildScene(world(), scene); });
+    Events events;
+    fwtest::LogCapture log;
+    ASSERT_TRUE(saves()->LoadGame(1));
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::InNewScene);
+    Frames(4);
+    for (int i = 0; i < 20 && activeName() != "Garden"; ++i) Frames(1);
+    Frames(3);
+    // The garden was unloaded for the hall, so it is built again as it was left.
+    EXPECT_EQ(activeName(), "Garden");
+    EXPECT_EQ(saves()->loadingGame(), fw::LoadingGame::No);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"load before 1", "load fail 1"}));
+    EXPECT_TRUE(log.Contains("Load failed - save file ID = 1", engine::LogLevel::Warning));
+    EXPECT_EQ(Visits(), 8);
+    ASSERT_NE(Crate(), nullptr);
+    EXPECT_NEAR(Crate()->transform().position().x, 2, 1e-4);
+    EXPECT_EQ(saves()->saveData.mainData, before.mainData);
+    EXPECT_FALSE(fw::KickStarter::sceneChanger()->IsLoading());
+    EXPECT_EQ(fw::KickStarter::sceneChanger()->GetPreviousScene().index, kHall);
+
+    // The game goes on: the same save loads once its scene can be built again.
+    game->Install(world());
+    ASSERT_TRUE(saves()->LoadGame(1));
+    for (int i = 0; i < 30 && activeName() != "Hall"; ++i) Frames(1);
+    Frames(3);
+    EXPECT_EQ(activeName(), "Hall");
+    EXPECT_EQ(Visits(), 4);
+}
+
+TEST_F(SaveSystemTest, TheThumbnailHoldsOnlyThePlayableAreaInsideTheBorders) {
+    ChangeSettings([](fw::SettingsManager& s) {
+        s.saveScreenshots = fw::SaveScreenshots::Always;
+        s.screenshotResolutionFactor = 0.5f;
+        s.aspectRatioEnforcement = fw::AspectRatioEnforcement::Fixed;
+        s.wantedAspectRatio = 1.0f;  // a square view: borders at the sides of a wide screen
+    });
+    engine::HeadlessBackend backend(0.02);
+    world().SetBackend(&backend);
+    StartGame();
+    const engine::Image frame = backend.CaptureFrame();
+    ASSERT_GT(frame.width(), frame.height());
+    SaveInto(1);
+    std::shared_ptr<engine::Texture> thumbnail = saves()->GetSaveSlotScreenshot(0, 1, true);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->image().width(), frame.height() / 2);
+    EXPECT_EQ(thumbnail->image().height(), frame.height() / 2);
+    world().SetBackend(nullptr);
 }
 
 }  // namespace
