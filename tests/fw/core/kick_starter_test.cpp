@@ -51,6 +51,18 @@ class MockSaves : public engine::Component, public fw::SaveSystemPort {
     MOCK_METHOD(bool, ImportGame, (int, int, bool), (override));
     MOCK_METHOD(SavedPlayer, FetchPlayerData, (int), (override));
     MOCK_METHOD(void, SetCurrentPlayerID, (int), (override));
+    MOCK_METHOD(std::optional<int>, FindCurrentPlayerID, (), (const, override));
+    MOCK_METHOD(void, SetInitialPlayerID, (), (override));
+    MOCK_METHOD(void, SpawnAllPlayers, (), (override));
+    MOCK_METHOD(void, SpawnFollowingPlayers, (), (override));
+    MOCK_METHOD(void, SaveNonPlayerData, (), (override));
+    MOCK_METHOD(void, SaveCurrentPlayerData, (), (override));
+    MOCK_METHOD(std::optional<PlayerScene>, GetPlayerScene, (int), (override));
+    MOCK_METHOD(bool, SwitchToPlayerInDifferentScene, (int, const PlayerScene&, bool), (override));
+    MOCK_METHOD(bool, MoveInactivePlayerToCurrentScene,
+                (int, fw::TeleportPlayerStartMethod, fw::PlayerStart*), (override));
+    MOCK_METHOD(bool, MoveInactivePlayer, (int, const PlayerScene&, fw::TeleportPlayerStartMethod, int),
+                (override));
 };
 class MockLevels : public engine::Component, public fw::LevelStoragePort {
   public:
