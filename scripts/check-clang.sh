@@ -8,6 +8,10 @@
 # With the option only what the fuzz build leaves out is checked: the tests, the benchmarks, the SDL
 # back end and apps/ (whose start-up code has an SDL part). CI's fuzz step builds everything else with
 # Clang 14 and warnings as errors anyway, so checking it twice would only spend time.
+# Most of a test's check is parsing GoogleTest's and the framework's headers, so the tests are checked
+# against precompiled headers (FW_TEST_PCH in the clang-check preset), built once each (the only
+# objects this check writes): every test is checked in about a third of the time. The GCC builds
+# compile the tests without them and catch a test that misses an include.
 set -euo pipefail
 outside_fuzz_build=false
 if [ "${1:-}" = "--outside-fuzz-build" ]; then
