@@ -21,7 +21,7 @@ namespace {
 using fwtest::ReadAll;
 using fwtest::WriteAll;
 
-const char* kProgram = R"(
+const char* kFormatterProgram = R"(
 public static class Program {
     static void Write(object value, string path, FormatterTypeStyle style) {
         var formatter = new BinaryFormatter();
@@ -93,7 +93,7 @@ class BinaryInteropTest : public fwtest::CSharpPeerTest {
                   "using System; using System.IO; using System.Collections.Generic; "
                   "using System.Runtime.Serialization.Formatters; "
                   "using System.Runtime.Serialization.Formatters.Binary;\nnamespace FW {\n",
-                  std::string(kProgram) + "}\n", "", "Fablewick.exe");
+                  std::string(kFormatterProgram) + "}\n", "", "Fablewick.exe");
     }
 
     // Our text through the formatter; what it wrote back with and without member types.

@@ -20,7 +20,7 @@ namespace {
 using fwtest::ReadAll;
 using fwtest::WriteAll;
 
-const char* kProgram = R"(
+const char* kSerializerProgram = R"(
 public static class Program {
     static Type TypeOf(string name) {
         if (name == "SaveData") return typeof(SaveData);
@@ -69,7 +69,7 @@ class XmlInteropTest : public fwtest::CSharpPeerTest {
         BuildPeer(false,
                   "using System; using System.IO; using System.Text; using System.Xml; "
                   "using System.Xml.Serialization; using System.Collections.Generic;\n",
-                  kProgram, "-r:System.Xml.dll", "Records.exe");
+                  kSerializerProgram, "-r:System.Xml.dll", "Records.exe");
     }
 
     // Our text through the serializer and back; what it wrote.
