@@ -36,4 +36,4 @@ if [ "${#objects[@]}" -eq 0 ]; then
 fi
 # The objects are never written, so every run checks every source again.
 ninja -C "$dir" -j "$jobs" "${objects[@]}"
-echo "check-clang: ${#objects[@]} sources compile with Clang 14 without warnings"
+echo "check-clang: ${#objects[@]} translation units compile with Clang 14 without warnings"
