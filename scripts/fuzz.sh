@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tree with the fuzz preset (Clang 14, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer; warnings are errors) and runs every fuzz/<name>_fuzz target for a fixed
+# Builds the fuzz targets with the fuzz preset (Clang 14, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer; warnings are errors; without the SDL back end) and runs every fuzz/<name>_fuzz target for a fixed
 # time against a scratch copy of its seed corpus fuzz/corpus/<name>/, so the tree stays as it was.
 # A crash, a leak, a broken check or a hang fails the run: its log is printed and the input that
 # caused it is kept in build/fuzz/crashes/<name>/ with the command that replays it.
@@ -25,7 +25,8 @@ if [ "${CI:-}" = "true" ]; then
   configure+=(-DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only")
 fi
 "${configure[@]}"
-cmake --build --preset fuzz -j "$jobs"
+# Only the fuzz targets and what they link: the apps' executables are not fuzzed.
+cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "log_capture.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -94,17 +95,7 @@ struct PathGuard {
     ~PathGuard() { ::setenv("PATH", old.c_str(), 1); }
 };
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "fw-app-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using fwtest::ScratchDir;
 
 // The default opener hands the address to xdg-open as one argument, so shell syntax in it stays
 // inert. A stand-in xdg-open on PATH records what it was given.

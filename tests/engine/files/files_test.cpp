@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "log_capture.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +24,9 @@ namespace {
 
 using fwtest::LogCapture;
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "fw-files-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-};
+using fwtest::ReadText;
+using fwtest::ScratchDir;
+using fwtest::WriteText;
 
 // Makes writes past `bytes` fail with EFBIG, as a full disk would fail them part-way.
 struct FileSizeLimit {
@@ -52,15 +44,6 @@ struct FileSizeLimit {
         ::signal(SIGXFSZ, oldHandler);
     }
 };
-
-void WriteText(const fs::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;

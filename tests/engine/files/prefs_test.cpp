@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "log_capture.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,26 +24,9 @@ namespace {
 
 using fwtest::LogCapture;
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string tmpl = (fs::path(testing::TempDir()) / "fw-prefs-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-void WriteText(const fs::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using fwtest::ReadText;
+using fwtest::ScratchDir;
+using fwtest::WriteText;
 
 std::uint32_t Bits(float f) {
     return std::bit_cast<std::uint32_t>(f);

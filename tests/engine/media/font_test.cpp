@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "big_endian.h"
 #include "engine/draw_list.h"
 #include "engine/software_renderer.h"
 #include "media_test_util.h"
@@ -373,14 +374,8 @@ void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
     b[at] = static_cast<std::uint8_t>(v >> 8);
     b[at + 1] = static_cast<std::uint8_t>(v);
 }
-void Append16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-    b.push_back(static_cast<std::uint8_t>(v));
-}
-void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Append16(b, v >> 16);
-    Append16(b, v & 0xFFFF);
-}
+using fwtest::Append16;
+using fwtest::Append32;
 std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
            b[at + 3];

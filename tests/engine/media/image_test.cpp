@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "big_endian.h"
 #include "media_test_util.h"
 
 namespace engine {
@@ -76,9 +77,7 @@ std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
     return ~c;
 }
 
-void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
-}
+using fwtest::Append32;
 
 // Appends a chunk; `declaredLength` (if given) is written in place of the data's real length.
 void AddChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,

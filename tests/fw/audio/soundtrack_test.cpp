@@ -67,13 +67,13 @@ TEST(SoundtrackTextTest, SampleTextsRoundTripAndSkipDamage) {
 
 // ---- The engines at work ----
 
-constexpr int kRate = 8000;
+constexpr int kSampleRate = 8000;
 constexpr float kLevel = 0.5f;
 
 // A steady tone of `seconds` at kLevel: the mixed output shows the gain directly.
 engine::AudioClipPtr Steady(const std::string& name, double seconds) {
     return engine::AudioClip::FromSamples(
-        name, std::vector<float>(static_cast<std::size_t>(seconds * kRate), kLevel), 1, kRate);
+        name, std::vector<float>(static_cast<std::size_t>(seconds * kSampleRate), kLevel), 1, kSampleRate);
 }
 
 fw::MusicStorage Track(int id, double seconds) {
@@ -108,8 +108,8 @@ class SoundtrackTest : public audiotest::AudioTest {
     // mixed sample.
     float Step() {
         Frames(1, kFrame);
-        std::vector<float> out(static_cast<std::size_t>(kFrame * kRate));
-        world().audio().Mix(out.data(), static_cast<int>(out.size()), 1, kRate);
+        std::vector<float> out(static_cast<std::size_t>(kFrame * kSampleRate));
+        world().audio().Mix(out.data(), static_cast<int>(out.size()), 1, kSampleRate);
         return out.back();
     }
     float StepFor(double seconds) {
@@ -202,7 +202,7 @@ TEST_F(SoundtrackTest, FadeOutThenInTakesTwiceTheFadeAndResumesWhereTheTrackWasL
     StepFor(1.0);
     // Back to the first track, resumed from its remembered sample.
     EXPECT_EQ(music->Play(0, true, false, 0, true), 0);
-    EXPECT_NEAR(music->GetAudioSource()->timeSamples(), left, kRate * kFrame * 2);
+    EXPECT_NEAR(music->GetAudioSource()->timeSamples(), left, kSampleRate * kFrame * 2);
 }
 
 TEST_F(SoundtrackTest, ATrackPlayedDuringAFadeOutThenInReplacesTheWaitingOne) {
@@ -319,7 +319,7 @@ TEST_F(SoundtrackTest, TheMainRecordRestoresThePlayingTrackAtItsPosition) {
     StepFor(1.0);
     fw::SoundtrackSaveData saved = music->SaveMainData();
     EXPECT_EQ(saved.queueData, "0:1:0:0:0|2:0:0:0:0");
-    EXPECT_NEAR(saved.timeSamples, kRate * 1.0, kRate * kFrame * 2);
+    EXPECT_NEAR(saved.timeSamples, kSampleRate * 1.0, kSampleRate * kFrame * 2);
 
     music->StopAll(0);
     music->LoadMainData(saved);

@@ -39,46 +39,20 @@
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "log_capture.h"
-#include "world_fixture.h"
+#include "started_game.h"
 
 namespace {
 
-class WalkingGameTest : public fwtest::WorldTest {
+class WalkingGameTest : public fwtest::StartedGameTest {
   protected:
-    static constexpr double kFrame = 0.02;
-
     void SetUp() override {
-        fwtest::WorldTest::SetUp();
-        fw::Resource::Clear();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();  // every class, as the player app registers them
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/walking_game", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
-        world().SetBackend(backend.get());
-        // 20 pixels to the world unit: the camera shows the room from (0, 0) to (10, 10).
-        world().screen().width = 200;
-        world().screen().height = 200;
-        world().LoadScene(0);
-        world().RunFrame();
+        fwtest::StartedGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGame(FW_FIXTURES_DIR "/walking_game"));
 
         anna = world().Find("Anna")->GetComponent<fw::Player>();
         bram = world().Find("Bram")->GetComponent<fw::Player>();
         handler = fw::KickStarter::stateHandler();
         ASSERT_NE(handler, nullptr);
-    }
-    void TearDown() override {
-        fwtest::WorldTest::TearDown();
-        fw::KickStarter::ClearVariables();
-        fw::Resource::Clear();
-        game.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().RunFrame();
     }
 
     // A left click at a point of the room, on the next frame.
@@ -103,8 +77,6 @@ class WalkingGameTest : public fwtest::WorldTest {
         EXPECT_NEAR(character->transform().position().y, point.y, 1e-3f) << character->name();
     }
 
-    std::unique_ptr<fw::Game> game;
-    std::unique_ptr<engine::HeadlessBackend> backend;
     fw::StateHandler* handler = nullptr;
     fw::Player* anna = nullptr;
     fw::Player* bram = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/headless/input_script.h"
 #include "engine/object.h"
@@ -117,10 +118,7 @@ class DialogueTest : public fwtest::WorldTest {
 
     // Starts the scene with the settings and speech manager as filled in.
     void Begin() {
-        fw::RegisterCoreClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterInputClasses();
-        fw::RegisterDialogueClasses();
+        apps::RegisterAllClasses();
         backend = std::make_unique<engine::HeadlessBackend>(kFrameSeconds);
         world().SetBackend(backend.get());
         engine::InputMap map;

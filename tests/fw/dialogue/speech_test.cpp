@@ -300,7 +300,8 @@ TEST_F(SpeechTest, ACharacterSaysOneThingAtATimeAndLinesComeByIDFromTheSpeechMan
 
 TEST_F(SpeechTest, SpokenLinesGoToTheSpeechLog) {
     Begin();
-    auto* variables = fw::KickStarter::persistentEngine()->AddComponent<fw::RuntimeVariables>();
+    fw::RuntimeVariables* variables = fw::KickStarter::runtimeVariables();  // the persistent engine's own
+    ASSERT_NE(variables, nullptr);
     fw::Char* ann = MakeCharacter("Ann", "Aunt Ann");
     dialog->StartDialog(ann, "<i>Tea</i>?", false, 4);
     auto log = variables->GetSpeechLog();

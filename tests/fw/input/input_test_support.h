@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -73,10 +74,7 @@ class InputTest : public fwtest::WorldTest {
         world().SetBackend(nullptr);
         world().Reset();
         Clean();
-        fw::RegisterCoreClasses();
-        fw::RegisterMenuClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterInputClasses();
+        apps::RegisterAllClasses();
 
         backend = std::make_unique<engine::HeadlessBackend>(kFrameSeconds);
         world().SetBackend(backend.get());

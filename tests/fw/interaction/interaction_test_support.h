@@ -48,7 +48,7 @@
 #include "fw/variables/runtime_variables.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "log_capture.h"
-#include "world_fixture.h"
+#include "started_game.h"
 
 namespace inttest {
 
@@ -80,29 +80,14 @@ class RecordStep : public fw::Action {
     std::string seen_;
 };
 
-class InteractionGameTest : public fwtest::WorldTest {
+class InteractionGameTest : public fwtest::StartedGameTest {
   protected:
-    static constexpr double kFrame = 0.02;
-
     // The fixture game loaded; other fixtures built on the same room override it.
     virtual std::string FixtureDir() const { return FW_FIXTURES_DIR "/interaction"; }
 
     void SetUp() override {
-        fwtest::WorldTest::SetUp();
-        fw::Resource::Clear();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();  // every class, as the player app registers them
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FixtureDir(), errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
-        world().SetBackend(backend.get());
-        world().screen().width = 200;
-        world().screen().height = 200;
-        world().LoadScene(0);
-        world().RunFrame();
+        fwtest::StartedGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGame(FixtureDir()));
 
         anna = world().Find("Anna")->GetComponent<fw::Player>();
         door = world().Find("Door")->GetComponent<fw::Hotspot>();
@@ -120,14 +105,7 @@ class InteractionGameTest : public fwtest::WorldTest {
     }
     void TearDown() override {
         subscriptions.clear();
-        fwtest::WorldTest::TearDown();
-        fw::KickStarter::ClearVariables();
-        fw::Resource::Clear();
-        game.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().RunFrame();
+        fwtest::StartedGameTest::TearDown();
     }
 
     // Clicks (button 0 left, 1 right) at world points, the first on the next frame and each after
@@ -159,8 +137,6 @@ class InteractionGameTest : public fwtest::WorldTest {
         return std::sqrt(d.SqrMagnitude());
     }
 
-    std::unique_ptr<fw::Game> game;
-    std::unique_ptr<engine::HeadlessBackend> backend;
     fw::Player* anna = nullptr;
     fw::Hotspot* door = nullptr;
     fw::Marker* marker = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "fw/actions/action_list_asset_manager.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/steps/action_classes.h"
@@ -84,9 +85,7 @@ class InventoryTest : public fwtest::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         fw::KickStarter::ClearVariables();
-        fw::RegisterActionClasses();
-        fw::RegisterVariableClasses();
-        fw::RegisterInventoryClasses();
+        apps::RegisterAllClasses();
         settings = std::make_shared<fw::SettingsManager>();
         fw::KickStarter::SetSettingsManager(settings);
         manager = std::make_shared<fw::InventoryManagerFields>();

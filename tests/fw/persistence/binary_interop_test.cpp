@@ -4,8 +4,6 @@
 // information, and what it builds itself.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +18,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using fwtest::ReadAll;
-using fwtest::Shell;
 using fwtest::WriteAll;
 
-const char* kProgram = R"(
+const char* kFormatterProgram = R"(
 public static class Program {
     static void Write(object value, string path, FormatterTypeStyle style) {
         var formatter = new BinaryFormatter();
@@ -89,38 +85,15 @@ public static class Program {
 }
 )";
 
-class BinaryInteropTest : public ::testing::Test {
+class BinaryInteropTest : public fwtest::CSharpPeerTest {
   protected:
     void SetUp() override {
-        if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
-        std::string tmpl = (fs::path(testing::TempDir()) / "fw-binaryinterop-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        fwtest::CSharpDeclarer declarer(true);
-        declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
-        declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
-        declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());
-        WriteAll(dir / "Records.cs",
-                 "using System; using System.IO; using System.Collections.Generic; "
-                 "using System.Runtime.Serialization.Formatters; "
-                 "using System.Runtime.Serialization.Formatters.Binary;\nnamespace FW {\n" +
-                     declarer.Source() + kProgram + "}\n");
         // The assembly name is the one our streams name, so the formatter finds the types.
-        ASSERT_TRUE(
-            Shell("mcs -out:" + (dir / "Fablewick.exe").string() + " " + (dir / "Records.cs").string(),
-                  (dir / "mcs.log").string()))
-            << ReadAll(dir / "mcs.log") << "\nthe C# mirror of the records did not compile:\n"
-            << ReadAll(dir / "Records.cs");
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
-    // Runs the mirror program; "" or what it printed on failure.
-    std::string Mono(const std::string& args) {
-        if (Shell("mono " + (dir / "Fablewick.exe").string() + " " + args, (dir / "mono.log").string()))
-            return "";
-        return "mono failed: " + ReadAll(dir / "mono.log");
+        BuildPeer(true,
+                  "using System; using System.IO; using System.Collections.Generic; "
+                  "using System.Runtime.Serialization.Formatters; "
+                  "using System.Runtime.Serialization.Formatters.Binary;\nnamespace FW {\n",
+                  std::string(kFormatterProgram) + "}\n", "", "Fablewick.exe");
     }
 
     // Our text through the formatter; what it wrote back with and without member types.
@@ -140,7 +113,6 @@ class BinaryInteropTest : public ::testing::Test {
         EXPECT_EQ(binary.DeserializeObject<T>(untyped), record);
     }
 
-    fs::path dir;
     fw::FileFormatHandler_Binary binary;
 };
 

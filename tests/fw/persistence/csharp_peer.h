@@ -1,6 +1,10 @@
 // What the mono interop tests share: C# types declared from the records' own member lists, so that
-// .NET's serializers see exactly the records we write, and the few file and shell helpers they use.
+// .NET's serializers see exactly the records we write, the few file and shell helpers they use, and
+// a fixture that builds a C# program over those types and runs it under mono.
 #pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "fw/persistence/level_records.h"
+#include "fw/persistence/options_data.h"
 #include "fw/persistence/record_fields.h"
+#include "fw/persistence/save_data.h"
 
 namespace fwtest {
 
@@ -88,5 +95,44 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 inline void WriteAll(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// A test that talks to .NET through a C# program of its own, built in a scratch folder that the
+// test removes again. Without mono (mcs and mono) the test is skipped.
+class CSharpPeerTest : public ::testing::Test {
+  protected:
+    // Compiles `head`, the C# mirror of the save, options and level records, then `tail` into
+    // `exeName` with the extra `mcsOptions`. Call it from SetUp: a skip or a failed compile ends the
+    // test there.
+    void BuildPeer(bool forBinaryFormatter, const std::string& head, const std::string& tail,
+                   const std::string& mcsOptions, const std::string& exeName) {
+        if (!Shell("command -v mcs") || !Shell("command -v mono"))
+            GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
+        std::string tmpl = (std::filesystem::path(testing::TempDir()) / "fw-csharp-peer-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        exe = dir / exeName;
+        CSharpDeclarer declarer(forBinaryFormatter);
+        declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
+        declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
+        declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());
+        WriteAll(dir / "Records.cs", head + declarer.Source() + tail);
+        ASSERT_TRUE(Shell("mcs " + mcsOptions + " -out:" + exe.string() + " " + (dir / "Records.cs").string(),
+                          (dir / "mcs.log").string()))
+            << ReadAll(dir / "mcs.log") << "\nthe C# mirror of the records did not compile:\n"
+            << ReadAll(dir / "Records.cs");
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    // Runs the program with `args`: "" when it succeeds, else what it printed.
+    std::string Mono(const std::string& args) {
+        if (Shell("mono " + exe.string() + " " + args, (dir / "mono.log").string())) return "";
+        return "mono failed: " + ReadAll(dir / "mono.log");
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path exe;
+};
 
 }  // namespace fwtest

@@ -3,8 +3,6 @@
 // our compact form and in the serializer's own indented, byte-order-marked form.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +17,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using fwtest::ReadAll;
-using fwtest::Shell;
 using fwtest::WriteAll;
 
-const char* kProgram = R"(
+const char* kSerializerProgram = R"(
 public static class Program {
     static Type TypeOf(string name) {
         if (name == "SaveData") return typeof(SaveData);
@@ -67,41 +63,26 @@ public static class Program {
 }
 )";
 
-class XmlInteropTest : public ::testing::Test {
+class XmlInteropTest : public fwtest::CSharpPeerTest {
   protected:
     void SetUp() override {
-        if (!Shell("command -v mcs") || !Shell("command -v mono"))
-            GTEST_SKIP() << "mono (mcs and mono) is not installed; scripts/install-deps.sh installs it";
-        std::string tmpl = (fs::path(testing::TempDir()) / "fw-xmlinterop-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        fwtest::CSharpDeclarer declarer(false);
-        declarer.Declare(fw::RecordTypeOf<fw::SaveData>());
-        declarer.Declare(fw::RecordTypeOf<fw::OptionsData>());
-        declarer.Declare(fw::RecordTypeOf<fw::SingleLevelData>());
-        WriteAll(dir / "Records.cs",
-                 "using System; using System.IO; using System.Text; using System.Xml; "
-                 "using System.Xml.Serialization; using System.Collections.Generic;\n" +
-                     declarer.Source() + kProgram);
-        ASSERT_TRUE(Shell("mcs -r:System.Xml.dll -out:" + (dir / "Records.exe").string() + " " +
-                          (dir / "Records.cs").string()))
-            << "the C# mirror of the records did not compile:\n"
-            << ReadAll(dir / "Records.cs");
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
+        BuildPeer(false,
+                  "using System; using System.IO; using System.Text; using System.Xml; "
+                  "using System.Xml.Serialization; using System.Collections.Generic;\n",
+                  kSerializerProgram, "-r:System.Xml.dll", "Records.exe");
     }
 
     // Our text through the serializer and back; what it wrote.
     std::string ThroughSerializer(const std::string& type, const std::string& ours) {
         WriteAll(dir / "ours.xml", ours);
-        EXPECT_TRUE(Shell("mono " + (dir / "Records.exe").string() + " read " + type + " " +
-                          (dir / "ours.xml").string() + " " + (dir / "theirs.xml").string()))
+        EXPECT_EQ(
+            Mono("read " + type + " " + (dir / "ours.xml").string() + " " + (dir / "theirs.xml").string()),
+            "")
             << "XmlSerializer refused our document:\n"
             << ours;
         return ReadAll(dir / "theirs.xml");
     }
 
-    fs::path dir;
     fw::FileFormatHandler_Xml xml;
 };
 
@@ -123,7 +104,7 @@ TEST_F(XmlInteropTest, TheSerializerReadsOurDocumentsAndWeReadItsOwn) {
 }
 
 TEST_F(XmlInteropTest, WeReadTheSerializersIndentedDocument) {
-    ASSERT_TRUE(Shell("mono " + (dir / "Records.exe").string() + " sample " + (dir / "sample.xml").string()));
+    ASSERT_EQ(Mono("sample " + (dir / "sample.xml").string()), "");
     std::string text = ReadAll(dir / "sample.xml");
     auto save = xml.DeserializeObject<fw::SaveData>(text);
     ASSERT_TRUE(save) << text;

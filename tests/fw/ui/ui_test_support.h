@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/game_loading.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/image.h"
 #include "engine/object.h"
@@ -104,11 +105,7 @@ class CursorTest : public fwtest::WorldTest {
         world().SetBackend(nullptr);
         world().Reset();
         Clean();
-        fw::RegisterCoreClasses();
-        fw::RegisterMenuClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterInputClasses();
-        fw::RegisterUIClasses();
+        apps::RegisterAllClasses();
         world().screen().width = 200;
         world().screen().height = 100;
 

@@ -28,7 +28,7 @@
 #include "fw/ui/menus/menu_timer.h"
 #include "fw/ui/menus/player_menus.h"
 #include "log_capture.h"
-#include "world_fixture.h"
+#include "started_game.h"
 
 namespace {
 
@@ -49,26 +49,11 @@ class MemoryOptions : public fw::iOptionsFileHandler {
     int active = 0;
 };
 
-class DialogueMenusTest : public fwtest::WorldTest {
+class DialogueMenusTest : public fwtest::StartedGameTest {
   protected:
-    static constexpr double kFrame = 0.02;
-
     void SetUp() override {
-        fwtest::WorldTest::SetUp();
-        fw::Resource::Clear();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/menus_dialogue", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
-        world().SetBackend(backend.get());
-        world().screen().width = 200;
-        world().screen().height = 200;
-        world().LoadScene(0);
-        world().RunFrame();
+        fwtest::StartedGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGame(FW_FIXTURES_DIR "/menus_dialogue"));
         // Each test starts from the settings' options (subtitles on), whatever others stored.
         fw::Options::SetOptionsFileHandler(std::make_shared<MemoryOptions>());
         anna = world().Find("Anna")->GetComponent<fw::Player>();
@@ -86,15 +71,9 @@ class DialogueMenusTest : public fwtest::WorldTest {
     }
     void TearDown() override {
         fw::Options::optionsFileHandlerOverride.reset();  // without loading from the stored options
-        fwtest::WorldTest::TearDown();
-        fw::KickStarter::ClearVariables();
-        fw::Resource::Clear();
-        game.reset();
+        fwtest::StartedGameTest::TearDown();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().RunFrame();
-    }
     // Runs the input script, its times counted in frames from the next one.
     void Play(const std::string& lines) {
         std::string script;
@@ -152,8 +131,6 @@ class DialogueMenusTest : public fwtest::WorldTest {
         return speech ? speech->FullText() : std::string();
     }
 
-    std::unique_ptr<fw::Game> game;
-    std::unique_ptr<engine::HeadlessBackend> backend;
     fw::Player* anna = nullptr;
     fw::NPC* brine = nullptr;
     fw::Conversation* chat = nullptr;

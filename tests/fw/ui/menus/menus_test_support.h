@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/common/game_loading.h"
 #include "engine/world.h"
 #include "fw/actions/action_list_manager.h"
 #include "fw/actions/actions_manager.h"
@@ -48,16 +49,7 @@ class MenusTest : public fwtest::WorldTest {
     void SetUp() override {
         fwtest::WorldTest::SetUp();
         Clean();
-        fw::ClassRegistry& classes = fw::ClassRegistry::Global();
-        fw::RegisterContentClasses(classes);
-        fw::RegisterCoreClasses();
-        fw::RegisterActionClasses();
-        fw::RegisterInputClasses();
-        fw::RegisterUIClasses();
-        fw::RegisterVariableClasses();
-        fw::RegisterInventoryClasses();
-        fw::RegisterPersistenceClasses(classes);
-        fw::RegisterMenuClasses();
+        apps::RegisterAllClasses();
         world().screen().width = 200;
         world().screen().height = 100;
         pointer = {-100, -100};

@@ -20,13 +20,12 @@
 #include "fw/ui/menus/menu_elements.h"
 #include "fw/ui/menus/player_menus.h"
 #include "fw/variables/runtime_variables.h"
-#include "world_fixture.h"
+#include "started_game.h"
 
 namespace {
 
-class MenusSceneTest : public fwtest::WorldTest {
+class MenusSceneTest : public fwtest::StartedGameTest {
   protected:
-    static constexpr double kFrame = 0.02;
     // Screen points (y from the bottom): on the chest; on the chest but below its interaction menu;
     // on nothing.
     static constexpr engine::Vector2 kChest{160, 60};
@@ -34,21 +33,8 @@ class MenusSceneTest : public fwtest::WorldTest {
     static constexpr engine::Vector2 kNowhere{50, 100};
 
     void SetUp() override {
-        fwtest::WorldTest::SetUp();
-        fw::Resource::Clear();
-        fw::KickStarter::ClearVariables();
-        apps::RegisterAllClasses();
-        fw::ContentErrors errors;
-        game = fw::Game::Load(FW_FIXTURES_DIR "/menus_scene", errors);
-        ASSERT_TRUE(game && errors.empty()) << errors.ToString();
-        fw::Resource::InstallGame(*game);
-        game->Install(world());
-        backend = std::make_unique<engine::HeadlessBackend>(kFrame);
-        world().SetBackend(backend.get());
-        world().screen().width = 200;
-        world().screen().height = 200;
-        world().LoadScene(0);
-        world().RunFrame();
+        fwtest::StartedGameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGame(FW_FIXTURES_DIR "/menus_scene"));
         menus = fw::KickStarter::playerMenus();
         interaction = fw::KickStarter::playerInteraction();
         inventory = fw::KickStarter::runtimeInventory();
@@ -56,16 +42,7 @@ class MenusSceneTest : public fwtest::WorldTest {
         ASSERT_TRUE(menus && interaction && inventory && chest);
         Frames(1);
     }
-    void TearDown() override {
-        fwtest::WorldTest::TearDown();
-        fw::KickStarter::ClearVariables();
-        fw::Resource::Clear();
-        game.reset();
-    }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().RunFrame();
-    }
     // Plays `lines` ("move X Y", "click 0", ...), one line per frame from the next, then `after` frames.
     void Play(const std::vector<std::string>& lines, int after = 3) {
         std::string script;
@@ -104,8 +81,6 @@ class MenusSceneTest : public fwtest::WorldTest {
     }
     static int Value(int id) { return fw::GlobalVariables::GetIntegerValue(id); }
 
-    std::unique_ptr<fw::Game> game;
-    std::unique_ptr<engine::HeadlessBackend> backend;
     fw::PlayerMenus* menus = nullptr;
     fw::PlayerInteraction* interaction = nullptr;
     fw::RuntimeInventory* inventory = nullptr;
