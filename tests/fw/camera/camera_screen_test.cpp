@@ -12,6 +12,7 @@
 #include <string>
 
 #include "camera_test_support.h"
+#include "counting_menus.h"
 #include "engine/image.h"
 #include "fw/camera/background_camera.h"
 #include "fw/camera/background_image.h"
@@ -224,32 +225,6 @@ TEST_F(BackdropTest, ThePlayableAreaFollowsTheSettingsAndTheMenuConversionsUseIt
     EXPECT_EQ(main->LimitMenuToAspect({800, 0, 800, 450}), (engine::Rect{800, 0, 600, 450}));
 }
 
-// Stands in for the menus on the persistent engine object and counts how often they are all laid
-// out again.
-class LayoutCounter : public engine::Component, public fw::MenusPort {
-  public:
-    int recalculated = 0;
-    void RecalculateAll() override { ++recalculated; }
-    void OnInitPersistentEngine() override {}
-    bool ArePauseMenusOn() const override { return false; }
-    void CheckForInput() override {}
-    void UpdateAllMenus() override {}
-    void DrawMenus() override {}
-    void ShowEnabledOnStartMenus() override {}
-    void SetLockSave(bool) override {}
-    bool IsSaveLocked() const override { return false; }
-    bool IsMouseOverMenuDrag() const override { return false; }
-    bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
-        return false;
-    }
-    void ForceOffSubtitles() override {}
-    void ShowConversation(const std::string&, const std::string&, fw::ConversationPort*) override {}
-    void CloseInteractionMenus() override {}
-    void ResetInventoryBoxes() override {}
-    void CreateRecipe() override {}
-    bool OverrideContainer(const std::string&, const std::string&, fw::Container*) override { return false; }
-};
-
 TEST_F(BackdropTest, MenusAreLaidOutAgainOnceWhenTheScreenOrThePlayableAreaChanges) {
     LoadBackdrop(1600, 900);
     engine::Object* persistent = fw::KickStarter::persistentEngine();
@@ -257,7 +232,7 @@ TEST_F(BackdropTest, MenusAreLaidOutAgainOnceWhenTheScreenOrThePlayableAreaChang
     // The counter takes the place of the game's (empty) menus.
     if (auto* menusComponent = dynamic_cast<engine::Component*>(&fw::KickStarter::menusPort()))
         world().DestroyImmediate(menusComponent);
-    auto* menus = persistent->AddComponent<LayoutCounter>();
+    auto* menus = persistent->AddComponent<fwtest::CountingMenus>();
     ASSERT_EQ(&fw::KickStarter::menusPort(), menus);
     Run(3);
     EXPECT_EQ(menus->recalculated, 0) << "nothing changed";

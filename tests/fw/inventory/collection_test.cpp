@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "counting_menus.h"
 #include "fw/core/menus_port.h"
 #include "inventory_fixture.h"
 
@@ -280,33 +281,8 @@ TEST_F(CollectionTest, TransfersAndDeletions) {
     EXPECT_EQ(Layout(mixed), "Key 1");
 }
 
-// Stands in for the menus and counts how often the inventory boxes are asked to show the items again.
-class BoxRefreshCounter : public engine::Component, public fw::MenusPort {
-  public:
-    int refreshed = 0;
-    void ResetInventoryBoxes() override { ++refreshed; }
-    void OnInitPersistentEngine() override {}
-    void RecalculateAll() override {}
-    bool ArePauseMenusOn() const override { return false; }
-    void CheckForInput() override {}
-    void UpdateAllMenus() override {}
-    void DrawMenus() override {}
-    void ShowEnabledOnStartMenus() override {}
-    void SetLockSave(bool) override {}
-    bool IsSaveLocked() const override { return false; }
-    bool IsMouseOverMenuDrag() const override { return false; }
-    bool GetElementText(const std::string&, const std::string&, int, bool, std::string&) override {
-        return false;
-    }
-    void ForceOffSubtitles() override {}
-    void ShowConversation(const std::string&, const std::string&, fw::ConversationPort*) override {}
-    void CloseInteractionMenus() override {}
-    void CreateRecipe() override {}
-    bool OverrideContainer(const std::string&, const std::string&, fw::Container*) override { return false; }
-};
-
 TEST_F(CollectionTest, DeletionsShowTheChangedItemsInTheInventoryBoxes) {
-    auto* menus = persistent->AddComponent<BoxRefreshCounter>();
+    auto* menus = persistent->AddComponent<fwtest::CountingMenus>();
     ASSERT_EQ(&fw::KickStarter::menusPort(), menus);
     struct Case {
         const char* name;
@@ -323,9 +299,9 @@ TEST_F(CollectionTest, DeletionsShowTheChangedItemsInTheInventoryBoxes) {
     };
     for (const Case& c : cases) {
         InvCollection collection = Of({Make(0, 3), Make(1, 1), Make(0, 4)});
-        menus->refreshed = 0;
+        menus->boxesReset = 0;
         c.change(collection);
-        EXPECT_EQ(menus->refreshed > 0, c.refreshes) << c.name;
+        EXPECT_EQ(menus->boxesReset > 0, c.refreshes) << c.name;
     }
 
     // Crafting from given slots takes the units from the grid and shows it again.
@@ -337,10 +313,10 @@ TEST_F(CollectionTest, DeletionsShowTheChangedItemsInTheInventoryBoxes) {
     recipe.ingredients = {coins};
     recipe.useSpecificSlots = true;
     InvCollection grid = Of({Make(0, 3)});
-    menus->refreshed = 0;
+    menus->boxesReset = 0;
     grid.DeleteRecipeIngredients(recipe);
     EXPECT_EQ(Layout(grid), "Coin 1");
-    EXPECT_GT(menus->refreshed, 0);
+    EXPECT_GT(menus->boxesReset, 0);
 }
 
 TEST_F(CollectionTest, StartItemsAreSplitIntoStacks) {
