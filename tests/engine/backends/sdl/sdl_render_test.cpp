@@ -7,6 +7,7 @@
 
 #include "engine/software_renderer.h"
 #include "engine/world.h"
+#include "frame_compare.h"
 #include "sdl_test_util.h"
 #include "shaped_text_sample.h"
 
@@ -29,34 +30,9 @@ class SdlRenderTest : public sdltest::SdlWorldTest {
     }
 };
 
-int ChannelDiff(Rgba8 p, Rgba8 q) {
-    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-}
-
-struct Difference {
-    int maxSamePlace = 0;      // largest channel difference pixel for pixel
-    double closeFraction = 0;  // share of pixels within 2 levels, pixel for pixel
-    int maxNearby = 0;         // largest difference to the best match among the 3 x 3 neighbours
-};
-
-Difference Compare(const Image& a, const Image& b) {
-    Difference d;
-    int close = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            int same = ChannelDiff(a.GetPixel(x, y), b.GetPixel(x, y));
-            d.maxSamePlace = std::max(d.maxSamePlace, same);
-            close += same <= 2;
-            int best = same;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height())
-                        best = std::min(best, ChannelDiff(a.GetPixel(x, y), b.GetPixel(x + dx, y + dy)));
-            d.maxNearby = std::max(d.maxNearby, best);
-        }
-    d.closeFraction = static_cast<double>(close) / (static_cast<double>(a.width()) * a.height());
-    return d;
-}
+using fwtest::ChannelDiff;
+using fwtest::Compare;
+using fwtest::Difference;
 
 TEST_F(SdlRenderTest, TheSceneRendersTheSameBytesEveryTimeAndLooksLikeTheSoftwareRenderer) {
     sdltest::Scene scene;
