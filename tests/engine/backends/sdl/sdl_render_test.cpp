@@ -118,6 +118,11 @@ TEST_F(SdlRenderTest, RectanglesClipsTintAndAlphaMatchTheSoftwareRendererPixelFo
              l.AddRect({200, 80, 60, 60}, Color{0.9f, 0.9f, 0.2f, 1});
              l.AddQuad(sprite, {220, 90, 48, 48}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f});
          }},
+        {"textures at fractional places cover the pixels whose centres they cover",
+         [&](DrawList& l) {
+             l.AddQuad(white, {10.6f, 20.4f, 33.7f, 17.2f}, {0, 0, 1, 1}, Color{0.3f, 0.6f, 0.9f, 1});
+             l.AddQuad(white, {50.4f, 60.7f, 0.2f, 10.1f});
+         }},
         {"part of a texture",
          [&](DrawList& l) {
              l.AddQuad(sprite, {10, 10, 64, 64}, {0.25f, 0.5f, 0.5f, 0.5f});
