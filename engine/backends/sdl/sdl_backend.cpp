@@ -77,6 +77,24 @@ std::optional<Image> ColourUnderTransparency(const Image& image) {
     return out;
 }
 
+// SDL's software renderer draws a rectangle of two triangles as a scaled copy onto whole pixels,
+// truncating its corners, so a picture at x = 10.6 would start at pixel 10 where the engine's
+// rasteriser starts it at pixel 11 (the first pixel whose centre it covers). A triangle with two
+// edges along the axes (half of such a rectangle) gets its corners moved to the pixel edges that
+// bound the pixels whose centres it covers, so the copy fills exactly those pixels. Other triangles
+// are left as they are.
+void SnapAxisAlignedTriangle(SDL_Vertex* t) {
+    auto twoValues = [t](float SDL_FPoint::*axis) {
+        const float a = t[0].position.*axis, b = t[1].position.*axis, c = t[2].position.*axis;
+        return (a == b) != (b == c) || (a == c && a != b);
+    };
+    if (!twoValues(&SDL_FPoint::x) || !twoValues(&SDL_FPoint::y)) return;
+    for (int i = 0; i < 3; ++i) {
+        t[i].position.x = std::ceil(t[i].position.x - 0.5f);
+        t[i].position.y = std::ceil(t[i].position.y - 0.5f);
+    }
+}
+
 SDL_ScaleMode ScaleModeOf(FilterMode filter) {
     return filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
@@ -856,6 +874,7 @@ void SdlBackend::Render(World& world, const DrawList& frame) {
             Rgba8 c = ToRgba8(v.color);
             vertices[i] = {{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}};
         }
+        for (std::size_t i = 0; i < vertices.size(); i += 3) SnapAxisAlignedTriangle(&vertices[i]);
         if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                                nullptr, 0) != 0)
             LogWarning(SdlError("Could not draw a batch"));

@@ -2,7 +2,7 @@
 // --headless), under SDL's dummy video and sound drivers: it reaches the states of the headless run
 // at the same frames (the scene, the game state, the items, the variables, the menus on screen, the
 // music, the line spoken and where the player stands), lasts as many frames, and its frames look like
-// the headless ones within the render tests' tolerance for SDL's software renderer.
+// the headless ones (by the render tests' measures, with the allowance WorstBlockMean explains).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "engine/image.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "frame_compare.h"
 #include "fw/audio/soundtrack.h"
 #include "fw/characters/player.h"
 #include "fw/core/kick_starter.h"
@@ -126,39 +127,15 @@ engine::Image FrameAt(const fs::path& dir, std::int64_t n) {
     return engine::LoadImageFile((dir / name.str()).string());
 }
 
-int ChannelDiff(engine::Rgba8 p, engine::Rgba8 q) {
-    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-}
-
-// How far a desktop frame is from the headless one. The render tests' measures: the share of pixels
-// within two levels, pixel for pixel, and the share within four levels of the best of its 3 x 3
-// neighbours. And, since SDL's software renderer puts scaled, filtered quads (the upscaled sprites,
-// the enlarged menu text) on whole pixels where the engine places them to the sub-pixel, so that their
-// soft edges differ by tens of levels along a pixel-wide line, the worst difference of the average
-// colour of a 16 x 16 block, which those edges barely move but a missing, misplaced or miscoloured
-// sprite, cursor or word changes by far more.
-struct Difference {
-    double closeFraction = 0;
-    double nearbyFraction = 0;
-    double worstBlock = 0;
-};
-
-Difference Compare(const engine::Image& a, const engine::Image& b) {
-    Difference d;
-    const double pixels = static_cast<double>(a.width()) * a.height();
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            int best = ChannelDiff(a.GetPixel(x, y), b.GetPixel(x, y));
-            d.closeFraction += best <= 2;
-            for (int dy = -1; dy <= 1 && best > 4; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height())
-                        best = std::min(best, ChannelDiff(a.GetPixel(x, y), b.GetPixel(x + dx, y + dy)));
-            d.nearbyFraction += best <= 4;
-        }
-    d.closeFraction /= pixels;
-    d.nearbyFraction /= pixels;
+// The worst difference of the average colour of a 16 x 16 block of `a` from the same block of `b`.
+// SDL's software renderer maps whole texels onto whole pixels where the engine places scaled,
+// filtered pictures (the upscaled sprites, the enlarged title and menu text) to the sub-pixel, and it
+// filters straight rather than premultiplied colour; so their soft edges differ by tens of levels
+// along a line a pixel or two wide, which a block's mean barely moves but a missing, misplaced or
+// miscoloured sprite, cursor or word changes by far more.
+double WorstBlockMean(const engine::Image& a, const engine::Image& b) {
     constexpr int kBlock = 16;
+    double worst = 0;
     for (int by = 0; by + kBlock <= a.height(); by += kBlock)
         for (int bx = 0; bx + kBlock <= a.width(); bx += kBlock) {
             int sum[4] = {0, 0, 0, 0};
@@ -170,9 +147,9 @@ Difference Compare(const engine::Image& a, const engine::Image& b) {
                     sum[2] += p.b - q.b;
                     sum[3] += p.a - q.a;
                 }
-            for (int v : sum) d.worstBlock = std::max(d.worstBlock, std::abs(v) / double(kBlock * kBlock));
+            for (int v : sum) worst = std::max(worst, std::abs(v) / double(kBlock * kBlock));
         }
-    return d;
+    return worst;
 }
 
 #ifdef FW_HAVE_SDL
@@ -200,10 +177,10 @@ TEST(DesktopPlaythroughTest, TheBundledScriptReachesTheHeadlessStatesAndFramesTh
         ASSERT_FALSE(expected.empty());
         ASSERT_EQ(got.width(), expected.width());
         ASSERT_EQ(got.height(), expected.height());
-        const Difference d = Compare(got, expected);
+        const fwtest::Difference d = fwtest::Compare(got, expected);
         EXPECT_GE(d.closeFraction, 0.98) << "pixel-for-pixel matches are too few";
         EXPECT_GE(d.nearbyFraction, 0.99) << "too many pixels differ from every nearby headless pixel";
-        EXPECT_LE(d.worstBlock, 16) << "a part of the frame differs in colour";
+        EXPECT_LE(WorstBlockMean(got, expected), 16) << "a part of the frame differs in colour";
     }
     EXPECT_NE(headless.states.at(6300).find("scene End"), std::string::npos) << headless.states.at(6300);
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;

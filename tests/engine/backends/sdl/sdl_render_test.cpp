@@ -7,6 +7,7 @@
 
 #include "engine/software_renderer.h"
 #include "engine/world.h"
+#include "frame_compare.h"
 #include "sdl_test_util.h"
 #include "shaped_text_sample.h"
 
@@ -29,34 +30,9 @@ class SdlRenderTest : public sdltest::SdlWorldTest {
     }
 };
 
-int ChannelDiff(Rgba8 p, Rgba8 q) {
-    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-}
-
-struct Difference {
-    int maxSamePlace = 0;      // largest channel difference pixel for pixel
-    double closeFraction = 0;  // share of pixels within 2 levels, pixel for pixel
-    int maxNearby = 0;         // largest difference to the best match among the 3 x 3 neighbours
-};
-
-Difference Compare(const Image& a, const Image& b) {
-    Difference d;
-    int close = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            int same = ChannelDiff(a.GetPixel(x, y), b.GetPixel(x, y));
-            d.maxSamePlace = std::max(d.maxSamePlace, same);
-            close += same <= 2;
-            int best = same;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height())
-                        best = std::min(best, ChannelDiff(a.GetPixel(x, y), b.GetPixel(x + dx, y + dy)));
-            d.maxNearby = std::max(d.maxNearby, best);
-        }
-    d.closeFraction = static_cast<double>(close) / (static_cast<double>(a.width()) * a.height());
-    return d;
-}
+using fwtest::ChannelDiff;
+using fwtest::Compare;
+using fwtest::Difference;
 
 TEST_F(SdlRenderTest, TheSceneRendersTheSameBytesEveryTimeAndLooksLikeTheSoftwareRenderer) {
     sdltest::Scene scene;
@@ -141,6 +117,11 @@ TEST_F(SdlRenderTest, RectanglesClipsTintAndAlphaMatchTheSoftwareRendererPixelFo
          [&](DrawList& l) {
              l.AddRect({200, 80, 60, 60}, Color{0.9f, 0.9f, 0.2f, 1});
              l.AddQuad(sprite, {220, 90, 48, 48}, {0, 0, 1, 1}, Color{1, 1, 1, 0.5f});
+         }},
+        {"textures at fractional places cover the pixels whose centres they cover",
+         [&](DrawList& l) {
+             l.AddQuad(white, {10.6f, 20.4f, 33.7f, 17.2f}, {0, 0, 1, 1}, Color{0.3f, 0.6f, 0.9f, 1});
+             l.AddQuad(white, {50.4f, 60.7f, 0.2f, 10.1f});
          }},
         {"part of a texture",
          [&](DrawList& l) {
