@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 using namespace moorglass;
 
 // The bundled playthrough, the script the player runs headless when there is no display.
-const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
+const fs::path kPlaythroughScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/playthrough.txt";
 
 // The room's camera stands still, so the mist follows the wanderer: it slides the other way by
 // 0.12 of the wanderer's x from where it was placed.
@@ -152,7 +152,7 @@ TEST(PlaythroughTest, TheTitleTheRoomAndTheEndCardPlayThroughFromOneScript) {
     std::set<std::int64_t> capture;
     for (const auto& [frame, check] : checks) capture.insert(frame);
     apps::PlaySession session;
-    const std::int64_t frame = PlayScript(session, kScript, dir, capture, checks);
+    const std::int64_t frame = PlayScript(session, kPlaythroughScript, dir, capture, checks);
     EXPECT_GE(frame, checks.rbegin()->first);
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
     session.Close();

@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace moorglass;
 
-const fs::path kScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/save_and_load.txt";
+const fs::path kSaveAndLoadScript = fs::path(FW_SOURCE_DIR) / "games/moorglass/save_and_load.txt";
 
 // What a save of the moor must bring back.
 struct Held {
@@ -182,7 +182,8 @@ TEST(SaveAndLoadTest, ASaveMadeMidwayLoadsBackFromTheTitleAndContinueLoadsTheLat
     };
 
     apps::PlaySession session;
-    const std::int64_t frame = PlayScript(session, kScript, dir, {3295, 3320, 3665, 3800, 8300}, checks);
+    const std::int64_t frame =
+        PlayScript(session, kSaveAndLoadScript, dir, {3295, 3320, 3665, 3800, 8300}, checks);
     EXPECT_GE(frame, checks.rbegin()->first);
     EXPECT_EQ(atSave.items, (std::vector<int>{1, 1, 0})) << "the wick and the flask, carried at the save";
     EXPECT_EQ(atSave.variables, (std::vector<bool>{true, true, false, false}));
