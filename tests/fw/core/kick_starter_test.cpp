@@ -13,6 +13,7 @@
 #include "fw/core/save_system_port.h"
 #include "fw/core/scene_changer_port.h"
 #include "fw/core/string_hash.h"
+#include "mock_level_storage.h"
 
 using coretest::As;
 using coretest::Ref;
@@ -64,15 +65,7 @@ class MockSaves : public engine::Component, public fw::SaveSystemPort {
     MOCK_METHOD(bool, MoveInactivePlayer, (int, const PlayerScene&, fw::TeleportPlayerStartMethod, int),
                 (override));
 };
-class MockLevels : public engine::Component, public fw::LevelStoragePort {
-  public:
-    MOCK_METHOD(void, StoreAllOpenLevelData, (), (override));
-    MOCK_METHOD(void, StoreSubSceneData, (engine::Scene&), (override));
-    MOCK_METHOD(void, ReturnCurrentLevelData, (), (override));
-    MOCK_METHOD(void, ReturnSubSceneData, (engine::Scene&), (override));
-    MOCK_METHOD(void, ClearCurrentLevelData, (), (override));
-    MOCK_METHOD(void, ClearAllLevelData, (), (override));
-};
+using MockLevels = fwtest::MockLevelStorage;
 class MockSceneChanger : public engine::Component, public fw::SceneChangerPort {
   public:
     MOCK_METHOD(void, ScheduleForDeletion, (engine::Object&), (override));

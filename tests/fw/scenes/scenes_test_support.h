@@ -34,6 +34,7 @@
 #include "fw/ui/ui_classes.h"
 #include "fw/variables/steps/variable_classes.h"
 #include "log_capture.h"
+#include "mock_level_storage.h"
 #include "world_fixture.h"
 
 namespace scenestest {
@@ -43,16 +44,7 @@ inline constexpr int kGarden = 1;
 inline constexpr int kCellar = 2;
 inline constexpr int kLoading = 3;
 
-// A stand-in for the level storage, on the persistent engine object.
-class MockLevelStorage : public engine::Component, public fw::LevelStoragePort {
-  public:
-    MOCK_METHOD(void, StoreAllOpenLevelData, (), (override));
-    MOCK_METHOD(void, StoreSubSceneData, (engine::Scene&), (override));
-    MOCK_METHOD(void, ReturnCurrentLevelData, (), (override));
-    MOCK_METHOD(void, ReturnSubSceneData, (engine::Scene&), (override));
-    MOCK_METHOD(void, ClearCurrentLevelData, (), (override));
-    MOCK_METHOD(void, ClearAllLevelData, (), (override));
-};
+using fwtest::MockLevelStorage;
 
 class ScenesGameTest : public fwtest::WorldTest {
   protected:
