@@ -56,6 +56,21 @@ class ConversationTest : public DialogueTest {
         return talk->options.back();
     }
 
+    // A list "Chat" whose conversation step overrides Talk's options: option 1 ("Ask") goes on to
+    // "Picked ask", which then ends as `afterAsk` says; the others go to "Picked another", which ends
+    // the list.
+    fw::Cutscene* OverridingList(fw::ActionEnd afterAsk) {
+        auto* list = world().CreateObject("Chat")->AddComponent<fw::Cutscene>();
+        auto ask = std::make_unique<fw::ActionConversation>();
+        ask->conversation.Bind(talk->object());
+        ask->overrideOptions = true;
+        ask->endings = {SkipTo(1), SkipTo(2), SkipTo(2)};
+        list->actions.push_back(std::move(ask));
+        list->actions.push_back(Say("Picked ask", afterAsk));
+        list->actions.push_back(Say("Picked another", fw::ActionEnd(true)));
+        return list;
+    }
+
     fw::Conversation* Active() const { return input->activeConversation.get(); }
     fw::GameState State() const { return fw::KickStarter::stateHandler()->gameState(); }
 
@@ -246,15 +261,7 @@ TEST_F(ConversationTest, ANoOptionConversationEndsAtOnce) {
 
 TEST_F(ConversationTest, AListThatOverridesTheOptionsContinuesThroughTheChosenOutput) {
     EventLog events;
-    engine::Object* o = world().CreateObject("Chat");
-    auto* list = o->AddComponent<fw::Cutscene>();
-    auto ask = std::make_unique<fw::ActionConversation>();
-    ask->conversation.Bind(talk->object());
-    ask->overrideOptions = true;
-    ask->endings = {SkipTo(1), SkipTo(2), SkipTo(2)};
-    list->actions.push_back(std::move(ask));
-    list->actions.push_back(Say("Picked ask", fw::ActionEnd(true)));
-    list->actions.push_back(Say("Picked another", fw::ActionEnd(true)));
+    fw::Cutscene* list = OverridingList(fw::ActionEnd(true));
 
     list->Interact();
     EXPECT_EQ(Active(), talk);
@@ -273,15 +280,7 @@ TEST_F(ConversationTest, AnOverridingListThatComesBackToItsStepKeepsOverridingTh
     // "Ask" says a line that does not wait and goes straight back to the choice; any other option
     // leaves through the last step.
     EventLog events;
-    engine::Object* o = world().CreateObject("Chat");
-    auto* list = o->AddComponent<fw::Cutscene>();
-    auto ask = std::make_unique<fw::ActionConversation>();
-    ask->conversation.Bind(talk->object());
-    ask->overrideOptions = true;
-    ask->endings = {SkipTo(1), SkipTo(2), SkipTo(2)};
-    list->actions.push_back(std::move(ask));
-    list->actions.push_back(Say("Picked ask", SkipTo(0)));
-    list->actions.push_back(Say("Picked another", fw::ActionEnd(true)));
+    fw::Cutscene* list = OverridingList(SkipTo(0));
 
     list->Interact();
     talk->RunOption(0, false);
